@@ -1,0 +1,61 @@
+// The portal data object: what the page server asks of the archive. Each object is for one thread at a time, and every
+// call raises when the archive cannot be reached.
+#pragma once
+
+#include "platform/core/recordset.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vellum {
+
+enum class LoginStatus { Refused = 0, LoggedIn = 1 };
+
+class QRXUser
+{
+public:
+    // False when the old password is wrong or the new one is not accepted.
+    bool ChangePassword(const QString& oldPassword, const QString& newPassword);
+    QStringList Groups(); // "Everyone" among them
+};
+
+class QRXUsers
+{
+public:
+    // The key is the user's name or ID. Raises for an unknown user.
+    QRXUser Item(const QString& key, int reserved = 0);
+};
+
+class QRXData
+{
+public:
+    // `server` is what ResolveServer gave, or a computer's name with or without "\Quorix".
+    LoginStatus Login(const QString& server, const QString& database, int reserved, const QString& userName,
+                      const QString& password);
+    // 0 when not logged in, -1 when the name or the password is wrong.
+    int GetUserID(const QString& userName, const QString& password);
+    QRXUsers Users();
+};
+
+class QRXServerData
+{
+public:
+    struct ResolvedServer
+    {
+        QString server;
+        QString database;
+    };
+
+    // A computer's name, "host:port" or a URL.
+    explicit QRXServerData(const QString& computer);
+
+    // Raises for an unknown project.
+    ResolvedServer ResolveServer(const QString& project);
+
+    // `credentials` is "project,account,0,password". The request has the fields "AttribID", "Alias", "ParamName",
+    // "ParamValue" and "ArrayIndex". Merged, the answer is one record set of "DateTime" and a field for each attribute.
+    std::vector<RecordsetPtr> RequestData(const QString& credentials, bool mergeResults, const Recordset& request);
+};
+
+} // namespace vellum

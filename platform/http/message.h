@@ -1,0 +1,61 @@
+// An HTTP request and its response, as both the listener and the client see them.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace vellum::http {
+
+enum class Status {
+    Ok = 200,
+    Found = 302,
+    SeeOther = 303,
+    NotModified = 304,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    MethodNotAllowed = 405,
+    NotAcceptable = 406,
+    Conflict = 409,
+    ContentTooLarge = 413,
+    UnsupportedMediaType = 415,
+    TooManyRequests = 429,
+    InternalServerError = 500,
+    ServiceUnavailable = 503,
+};
+
+struct Header
+{
+    QByteArray name;
+    QByteArray value;
+};
+using Headers = QList<Header>;
+
+// The value of the first header of that name, in any letter case; empty when there is none.
+QByteArray FindHeader(const Headers& headers, QByteArrayView name);
+
+struct Request
+{
+    QByteArray method = "GET";
+    // Path and query as they travel, still percent-encoded: "/EN/a%20b.css?x=1".
+    QByteArray target = "/";
+    Headers headers;
+    QByteArray body;
+    // The sender's address. Only the listener fills it in.
+    QByteArray peer;
+
+    QByteArray Path() const;  // decoded
+    QByteArray Query() const; // still encoded, without the "?"
+};
+
+struct Response
+{
+    Status status = Status::Ok;
+    Headers headers;
+    QByteArray body;
+};
+
+Response PlainText(Status status, const QByteArray& text);
+
+} // namespace vellum::http

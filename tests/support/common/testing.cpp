@@ -1,0 +1,51 @@
+#include "tests/support/common/testing.h"
+
+#include <QTest>
+
+#include <ctime>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text << '"';
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.toStdString());
+}
+
+std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+namespace vellum {
+
+void PrintTo(const Variant& value, std::ostream* out)
+{
+    *out << "Variant of kind " << static_cast<int>(value.Type()) << " \"" << value.ToText().toStdString() << '"';
+}
+
+namespace test {
+
+void UseTestLocaleAndZone()
+{
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+}
+
+Time At(const char* localTime)
+{
+    const auto text = QString::fromLatin1(localTime);
+    return FromLocal({QDate::fromString(text.left(10), Qt::ISODate), QTime::fromString(text.mid(11), Qt::ISODate)});
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
+}
+
+} // namespace test
+} // namespace vellum

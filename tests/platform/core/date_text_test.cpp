@@ -1,0 +1,91 @@
+#include "platform/core/date_parser.h"
+#include "platform/core/date_pattern.h"
+#include "platform/core/interval_text.h"
+#include "platform/core/user_locale.h"
+#include "tests/support/common/testing.h"
+
+using namespace std::chrono_literals;
+
+namespace vellum::test {
+
+TEST(DatePattern, WritesEveryField)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"dd mmmm yyyy HH:MM:SS", "03 December 2005 14:05:09"},
+        {"M/d/yyyy h:mm:ss AM/PM", "12/3/2005 2:05:09 PM"},
+        {"dd/mm/yy hh:nn", "03/12/05 14:05"},
+        {"dddd ddd MMM", "Saturday Sat Dec"},
+        {"mm:ss", "05:09"},
+        {"hh a/p", "02 p"},
+        {R"("day" d\h 'of' m)", "day 3h of 12"},
+        {"d\\", "3"},
+    };
+    for (const auto& [pattern, text] : cases)
+        EXPECT_EQ(FormatDateTime(At("2005-12-03 14:05:09"), pattern), text) << pattern;
+    EXPECT_EQ(FormatGeneralDate(At("2024-01-02 00:03:04")), "1/2/2024 12:03:04 AM");
+
+    const ScopedLocale german(QLocale("de_DE"));
+    EXPECT_EQ(FormatGeneralDate(At("2024-03-02 15:03:04")), "02.03.2024 15:03:04");
+}
+
+TEST(DateParser, ReadsWhatPeopleType)
+{
+    const ManualClock clock(At("2024-06-01 12:00:00"));
+    const std::pair<QString, const char*> cases[] = {
+        {"5/3/2024 14:30", "2024-05-03 14:30:00"},
+        {" 5/3/24 2:30:15 pm ", "2024-05-03 14:30:15"},
+        {"5/3/99 12 AM", "1999-05-03 00:00:00"},
+        {"13/5/2024", "2024-05-13 00:00:00"},
+        {"2005-12-03 14:05:00", "2005-12-03 14:05:00"},
+        {"2005-12-03T14:05:00.25", "2005-12-03 14:05:00.250"},
+        {"03 December 2005 14:05:00", "2005-12-03 14:05:00"},
+        {"Saturday, dec 3, 2005", "2005-12-03 00:00:00"},
+        {"14:30 3-Aug-05", "2005-08-03 14:30:00"},
+        {"May 2020", "2020-05-01 00:00:00"},
+        {"7/4", "2024-07-04 00:00:00"},
+        {"14:30", "1899-12-30 14:30:00"},
+    };
+    for (const auto& [text, moment] : cases)
+        EXPECT_EQ(ParseDateTime(text), At(moment)) << text;
+
+    for (const QString text : {"", "12", "1.5", "1,5", "-5-3", "May", "soon", "2/30/2024", "5/3/2024 25:00",
+                               "5/3/2024 1:2:3:4", "5/3/2024 14:30 DST", "May June 3", "1/2/99999", "=Now()"})
+        EXPECT_FALSE(ParseDateTime(text)) << text;
+}
+
+TEST(DateParser, ReadsBackWhatIsShownInManyLocales)
+{
+    for (const auto* name :
+         {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "fi_FI", "ru_RU", "bg_BG", "sv_SE", "ja_JP"}) {
+        const ScopedLocale locale{QLocale(name)};
+        for (const Time time : {At("2024-03-05 14:30:15"), At("2023-12-11 00:00:01")}) {
+            for (const QString& pattern : {GeneralDatePattern(), QString("dd mmmm yyyy HH:MM:SS")}) {
+                const QString text = FormatDateTime(time, pattern);
+                EXPECT_EQ(ParseDateTime(text), time) << name << ": " << text;
+            }
+        }
+    }
+}
+
+TEST(LocalTime, TellsTheRepeatedHourApart)
+{
+    const LocalTime first{QDate(2024, 10, 27), QTime(2, 30), true};
+    const LocalTime second{first.date, first.time, false};
+    EXPECT_EQ(ToMilliseconds(FromLocal(first)), 1729989000000);
+    EXPECT_EQ(FromLocal(second) - FromLocal(first), 1h);
+    EXPECT_TRUE(ToLocal(FromLocal(first)).daylightSaving);
+
+    EXPECT_EQ(FromLocal({QDate(2024, 1, 5), QTime(9, 0), true}), At("2024-01-05 09:00:00"));
+    EXPECT_EQ(At("2024-03-31 02:30:00"), At("2024-03-31 03:30:00")) << "the skipped hour";
+}
+
+TEST(IntervalWords, KeepsTheSignificantDigits)
+{
+    EXPECT_EQ(FormatIntervalWords(90s, 10), "1 min 30 sec");
+    EXPECT_EQ(FormatIntervalWords(50h + 5s, 10), "50 hr 5 sec");
+    EXPECT_EQ(FormatIntervalWords(1h + 34min + 9s, 2), "1 hr 30 min");
+    EXPECT_EQ(FormatIntervalWords(0s, 10), "0 sec");
+    EXPECT_EQ(FormatIntervalWords(-1s, 10), "");
+}
+
+} // namespace vellum::test

@@ -1,0 +1,116 @@
+#include "platform/core/collection.h"
+#include "platform/core/number_text.h"
+#include "platform/core/recordset.h"
+#include "platform/core/user_locale.h"
+#include "tests/support/common/testing.h"
+
+namespace vellum::test {
+
+TEST(Numbers, FollowTheLocale)
+{
+    EXPECT_EQ(ParseNumber(u" -1,234.5 "), -1234.5);
+    EXPECT_EQ(ParseNumber(u"+2e3"), 2000);
+    for (const QString text : {"", "abc", "5x", "nan", "inf", "1e999"})
+        EXPECT_FALSE(ParseNumber(text)) << text;
+    EXPECT_EQ(FormatNumber(1000000), "1000000");
+    EXPECT_EQ(FormatNumber(0.1 + 0.2), "0.3");
+    EXPECT_EQ(FormatFixed(-0.00001, 2), "0.00");
+
+    const ScopedLocale german(QLocale("de_DE"));
+    EXPECT_EQ(ParseNumber(u"1.234,5"), 1234.5);
+    EXPECT_FALSE(ParseNumber(u"2.5")) << "must not be taken for 25";
+    EXPECT_EQ(FormatNumber(1234.5), "1234,5");
+}
+
+TEST(Variant, ConvertsOrSaysWhyNot)
+{
+    EXPECT_EQ(Variant("2.5").ToLong(), 2);
+    EXPECT_EQ(Variant(3.5).ToLong(), 4);
+    EXPECT_EQ(Variant().ToLong(), 0);
+    EXPECT_TRUE(Variant("TRUE").ToBoolean());
+    EXPECT_FALSE(Variant("0").ToBoolean());
+    EXPECT_EQ(Variant("5/3/2024").ToTime(), At("2024-05-03 00:00:00"));
+    EXPECT_TRUE(Raises(ErrorCode::Overflow, [] { Variant(2147483647.5).ToLong(); }));
+    EXPECT_TRUE(Raises(ErrorCode::TypeMismatch, [] { Variant("").ToDouble(); }));
+    EXPECT_TRUE(Raises(ErrorCode::InvalidUseOfNull, [] { Variant::Null().ToTime(); }));
+}
+
+TEST(Variant, ComparesByValue)
+{
+    const std::tuple<Variant, Variant, bool> cases[] = {
+        {1, 1.0, false},
+        {1, "1", true},
+        {"a", "A", true},
+        {{}, 0, false},
+        {{}, "", false},
+        {{}, "0", true},
+        {Variant::Null(), 5, false},
+        {Now(), "x", true},
+    };
+    for (const auto& [left, right, differ] : cases) {
+        EXPECT_EQ(Differ(left, right), differ) << left.ToText() << " " << right.ToText();
+        EXPECT_EQ(Differ(right, left), differ) << right.ToText() << " " << left.ToText();
+    }
+}
+
+TEST(Collection, KeepsOrderAndKeysThroughRemovals)
+{
+    Collection<int> numbers;
+    numbers.Add(10, "Ten");
+    numbers.Add(15);
+    numbers.Add(20, "Twenty");
+    EXPECT_TRUE(Raises(ErrorCode::DuplicateKey, [&] { numbers.Add(0, "TEN"); }));
+
+    numbers.Remove(1);
+    EXPECT_EQ(numbers.Item("twenty"), 20);
+    EXPECT_EQ(numbers.Item(1), 15);
+    EXPECT_FALSE(numbers.Contains("Ten"));
+    EXPECT_EQ(numbers.Find(3), 0);
+    EXPECT_TRUE(Raises(ErrorCode::OutOfRange, [&] { numbers.Item(0); }));
+    EXPECT_TRUE(Raises(ErrorCode::InvalidArgument, [&] { numbers.Remove("Ten"); }));
+}
+
+TEST(Recordset, ConvertsToTheFieldsTypeOrAddsNothing)
+{
+    Recordset table;
+    table.AppendField("Tag", FieldType::Text, 4);
+    table.AppendField("Level", FieldType::Number);
+    table.AddRow({QString(), "2.5"});
+    table.AddRow({Variant::Null()});
+    EXPECT_TRUE(Raises(ErrorCode::TypeMismatch, [&] { table.AddRow({"a", "high"}); }));
+    EXPECT_TRUE(Raises(ErrorCode::Overflow, [&] { table.AddRow({"too long"}); }));
+    const int when = table.AppendField("When", FieldType::Time);
+
+    EXPECT_EQ(table.RecordCount(), 2);
+    EXPECT_EQ(table.Value(0, 0), Variant(""));
+    EXPECT_EQ(table.Value(0, 1), Variant(2.5));
+    EXPECT_TRUE(table.Value(1, 0).IsNull());
+    EXPECT_TRUE(table.Value(1, 1).IsNull());
+    EXPECT_TRUE(table.Value(1, when).IsNull());
+    EXPECT_TRUE(Raises(ErrorCode::OutOfRange, [&] { table.Value(2, 0); }));
+}
+
+TEST(Recordset, CopiesShareColumnsUntilOneChanges)
+{
+    const Recordset first({Field::OfNumbers("A", {1, 2})});
+    Recordset second = first;
+    EXPECT_EQ(first.FieldAt(0).Numbers().data(), second.FieldAt(0).Numbers().data());
+    second.SetValue(0, 0, 9);
+    EXPECT_EQ(first.Value(0, 0), Variant(1.0));
+}
+
+TEST(Recordset, SortsStablyWithNullsFirst)
+{
+    const Recordset table({Field::OfTexts("Tag", {"b", "a", "B", {}, "b"}),
+                           Field::OfNumbers("N", {4, NullNumber, 2, 3, 1}, FieldType::Integer)});
+    const auto numbers = [](const Recordset& sorted) {
+        QStringList texts;
+        for (int row = 0; row < sorted.RecordCount(); ++row)
+            texts << sorted.FieldAt(1).TextAt(row);
+        return texts.join(',');
+    };
+    EXPECT_EQ(numbers(table.SortedBy("tag")), "3,,2,4,1");
+    EXPECT_EQ(numbers(table.SortedBy("N")), ",1,2,3,4");
+}
+
+} // namespace vellum::test

@@ -1,0 +1,38 @@
+#include "platform/secrets/secrets.h"
+#include "tests/support/common/testing.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vellum::test {
+
+using namespace secrets;
+
+TEST(Secrets, AHashKnowsOnlyItsOwnPassword)
+{
+    const QByteArray hash = HashPassword("pässword");
+    EXPECT_TRUE(hash.startsWith("$argon2id$"));
+    EXPECT_TRUE(VerifyPassword(hash, "pässword"));
+    EXPECT_FALSE(VerifyPassword(hash, "Pässword"));
+    EXPECT_FALSE(VerifyPassword({}, ""));
+}
+
+TEST(Secrets, ASealOpensOnlyUnchangedAndWithItsPrivateKey)
+{
+    const QTemporaryDir folder;
+    const QString key = folder.filePath("key");
+    const QString sealed = Seal("top secret", key);
+    EXPECT_EQ(Unseal(sealed, key), "top secret");
+
+    QString changed = sealed;
+    changed[5] = changed[5] == 'A' ? 'B' : 'A';
+    EXPECT_FALSE(Unseal(changed, key));
+    EXPECT_FALSE(Unseal("short", key));
+    EXPECT_FALSE(Unseal(sealed, folder.filePath("missing")));
+    EXPECT_FALSE(Unseal(Seal("other", folder.filePath("other")), key));
+
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadOther);
+    EXPECT_TRUE(Raises(ErrorCode::InputOutput, [&] { Unseal(sealed, key); }));
+}
+
+} // namespace vellum::test

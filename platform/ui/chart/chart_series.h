@@ -1,0 +1,89 @@
+// One series of a chart: its points and how they look.
+#pragma once
+
+#include "platform/core/clock.h"
+
+#include <QColor>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace vellum {
+
+enum class SeriesKind { Line, Bars, HorizontalBars, Points, Gantt };
+
+// X always runs along the bottom axis and Y along the left one, whichever way a bar lies.
+struct ChartPoint
+{
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const ChartPoint&) const = default;
+};
+
+struct AxisRange
+{
+    double lower = 0;
+    double upper = 0;
+
+    double Size() const { return upper - lower; }
+    bool operator==(const AxisRange&) const = default;
+};
+
+// On a date-time axis a moment lies at its milliseconds since the epoch.
+constexpr double AxisValue(Time time)
+{
+    return static_cast<double>(ToMilliseconds(time));
+}
+
+struct SeriesLook
+{
+    QString title;
+    QString name; // stands in for an empty title
+    QColor colour = Qt::black;
+    bool active = true; // a series that is not active is neither drawn nor scaled for
+    bool pointMarkers = false;
+    bool valueMarks = false;
+    int barHeight = 4; // of Gantt bars, relative to those of the other series
+
+    const QString& Caption() const { return title.isEmpty() ? name : title; }
+};
+
+// All coordinates must be finite.
+class ChartSeries : public SeriesLook
+{
+public:
+    explicit ChartSeries(SeriesKind kind);
+
+    SeriesKind Kind() const { return m_kind; }
+
+    // A line joins its points from left to right, in whatever order they were added.
+    void AddPoints(std::vector<ChartPoint> points);
+    void AddBar(double position, double length, const QString& label);
+    void AddGanttBar(Time start, Time end, int lane, const QString& label, const QColor& barColour);
+    void Clear();
+
+    int Count() const { return static_cast<int>(m_points.size()); }
+    // The tip of a bar, the start of a Gantt bar.
+    std::span<const ChartPoint> Points() const { return m_points; }
+    // Bars of every kind have labels; only Gantt bars have ends and colours of their own.
+    std::span<const QString> Labels() const { return m_labels; }
+    std::span<const double> Ends() const { return m_ends; }
+    std::span<const QRgb> Colours() const { return m_colours; }
+
+    // What the points cover; meaningless while there are none.
+    AxisRange XExtent() const { return m_xExtent; }
+    AxisRange YExtent() const { return m_yExtent; }
+
+private:
+    SeriesKind m_kind;
+    std::vector<ChartPoint> m_points;
+    std::vector<QString> m_labels;
+    std::vector<double> m_ends;
+    std::vector<QRgb> m_colours;
+    AxisRange m_xExtent;
+    AxisRange m_yExtent;
+};
+
+} // namespace vellum

@@ -81,8 +81,14 @@ signals:
     // An edit that is abandoned or ends with no text raises nothing and keeps the old text.
     void AfterLabelEdit(vellum::ListRow* row, bool& cancel, const QString& newText);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     KeyedListModel& Model() const;
+    void EndLabelEdit(const QString& text);
+
+    QString m_editedKey;
 };
 
 } // namespace vellum

@@ -2,6 +2,8 @@
 // KeyedList and RecordsetList supply the rows.
 #pragma once
 
+#include "platform/ui/key_strokes.h"
+
 #include <QTableView>
 
 #include <vector>
@@ -59,6 +61,8 @@ public:
     // Positions, here and in the signals, are those of viewport(). Gives -1 where there is no row.
     int RowIndexAt(QPoint position) const;
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = QAbstractItemView::EnsureVisible) override;
+
 signals:
     void ColumnClick(int column);
     // The user clicked the row or moved to it with the keyboard; it is selected by now.
@@ -76,13 +80,24 @@ signals:
 protected:
     ListView(ListModel* model, QWidget* parent); // takes the model
 
+    // Call it after the rows were put in a new order, in which the former row `order[k]` is row k.
+    void FollowRows(const std::vector<int>& order);
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void Reselect(const std::vector<int>& rows);
+
     ListModel* m_model;
+    KeyStrokes m_keys;
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

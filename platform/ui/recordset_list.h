@@ -37,6 +37,9 @@ public:
     // The row now at `order[k]` becomes row k. Rows stay selected.
     void Reorder(const std::vector<int>& order);
 
+    // Typing looks for no row: that would make the text of them all.
+    void keyboardSearch(const QString&) override { }
+
 private:
     RecordsetListModel& Model() const;
 };

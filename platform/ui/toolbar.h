@@ -36,6 +36,7 @@ signals:
     void RightClick(QPoint position);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/image_list.h"
+#include "platform/ui/key_strokes.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -117,16 +118,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
 
 private:
     friend class TreeNode;
+
+    bool IsOnLabel(QPoint position) const;
+    void EndLabelEdit(const QString& text);
 
     ImageList m_images;
     QHash<QString, TreeNode*> m_nodes;
     bool m_dragAllowed = false;
     QString m_pressedKey; // of the node under the left button
     QPoint m_pressedAt;
+    QString m_editedKey;
+    KeyStrokes m_keys;
 };
 
 } // namespace vellum

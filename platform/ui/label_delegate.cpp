@@ -1,0 +1,61 @@
+#include "platform/ui/label_delegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace vellum {
+
+int LabelDelegate::RowHeight(const QFontMetrics& metrics)
+{
+    constexpr int IconHeight = 16;
+    return std::max(metrics.height(), IconHeight) + 4;
+}
+
+QSize LabelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight(option.fontMetrics)};
+}
+
+void LabelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // The row may be updated while the user types.
+    if (!static_cast<QLineEdit*>(editor)->isModified())
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void LabelDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const
+{
+    if (const auto text = static_cast<QLineEdit*>(editor)->text(); !text.isEmpty())
+        emit LabelEdited(text);
+}
+
+void LabelDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver); // whole rows are marked, not cells
+    option->text.replace(u'\r', QString()).replace(QChar::LineSeparator, u' ');
+}
+
+bool LabelDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(editor, event);
+
+    const auto& press = static_cast<QKeyEvent&>(*event);
+    const bool enter = press.key() == Qt::Key_Return || press.key() == Qt::Key_Enter;
+    if (!enter && press.key() != Qt::Key_Escape && press.key() != Qt::Key_Tab && press.key() != Qt::Key_Backtab)
+        return false;
+
+    // Qt would end the edit only later, after Enter has reached a dialog's default button, and Tab would start the next.
+    const QPointer<QWidget> widget = static_cast<QWidget*>(editor);
+    if (press.key() != Qt::Key_Escape)
+        emit commitData(widget);
+    if (widget) {
+        emit closeEditor(widget);
+        emit EndedByKey(press);
+    }
+    return true;
+}
+
+} // namespace vellum

@@ -1,0 +1,129 @@
+#include "platform/ui/prompts.h"
+
+#include "platform/ui/busy_pointer.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <utility>
+
+namespace vellum {
+namespace {
+
+constexpr int InputBoxWidth = 400;
+
+Prompter* currentPrompter = nullptr;
+
+QMessageBox::Icon BoxIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Exclamation:
+        return QMessageBox::Warning;
+    case PromptIcon::Critical:
+        return QMessageBox::Critical;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+using Choice = std::pair<QMessageBox::StandardButton, PromptAnswer>;
+
+// The first is the default; the last is the answer of a box that is closed without one.
+std::vector<Choice> Choices(PromptButtons buttons)
+{
+    const Choice ok{QMessageBox::Ok, PromptAnswer::Ok};
+    const Choice cancel{QMessageBox::Cancel, PromptAnswer::Cancel};
+    const Choice yes{QMessageBox::Yes, PromptAnswer::Yes};
+    const Choice no{QMessageBox::No, PromptAnswer::No};
+    switch (buttons) {
+    case PromptButtons::OkCancel:
+        return {ok, cancel};
+    case PromptButtons::YesNo:
+        return {yes, no};
+    case PromptButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case PromptButtons::AbortRetryIgnore:
+        return {{QMessageBox::Retry, PromptAnswer::Retry},
+                {QMessageBox::Ignore, PromptAnswer::Ignore},
+                {QMessageBox::Abort, PromptAnswer::Abort}};
+    case PromptButtons::Ok:
+        break;
+    }
+    return {ok};
+}
+
+void PlaceOver(QDialog& dialog, const QWidget& window)
+{
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    dialog.move(window.geometry().center() - dialog.rect().center());
+    dialog.setWindowIcon(window.windowIcon());
+    dialog.winId(); // makes the native window
+    dialog.windowHandle()->setTransientParent(window.windowHandle());
+}
+
+} // namespace
+
+PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& title, PromptIcon icon,
+                            PromptButtons buttons)
+{
+    if (currentPrompter)
+        return currentPrompter->Message({text, title, icon, buttons});
+
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text);
+    box.setTextFormat(Qt::PlainText);
+    const auto choices = Choices(buttons);
+    for (const auto& choice : choices)
+        box.addButton(choice.first);
+    box.setDefaultButton(choices.front().first);
+    box.setEscapeButton(choices.back().first);
+    ShowModal(box, owner);
+
+    const auto chosen = std::ranges::find(choices, box.standardButton(box.clickedButton()), &Choice::first);
+    return chosen == choices.end() ? choices.back().second : chosen->second;
+}
+
+QString ShowInputBox(QWidget* owner, const QString& text, const QString& title, const QString& defaultText)
+{
+    if (currentPrompter)
+        return currentPrompter->Input({text, title, PromptIcon::None, PromptButtons::OkCancel, defaultText});
+
+    QInputDialog box;
+    box.setWindowTitle(title);
+    box.setLabelText(text);
+    box.setTextValue(defaultText);
+    const auto size = box.sizeHint();
+    box.resize(std::max(size.width(), InputBoxWidth), size.height());
+    if (auto* label = box.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    return ShowModal(box, owner) ? box.textValue() : QString();
+}
+
+bool ShowModal(QDialog& dialog, QWidget* owner)
+{
+    const NormalPointer pointer;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (owner && owner->window()->isVisible() && !dialog.parentWidget())
+        PlaceOver(dialog, *owner->window());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+Prompter::Prompter()
+    : m_previous(std::exchange(currentPrompter, this))
+{
+}
+
+Prompter::~Prompter()
+{
+    currentPrompter = m_previous;
+}
+
+} // namespace vellum

@@ -1,0 +1,75 @@
+#include "platform/ui/toolbar.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace vellum {
+
+Toolbar::Toolbar(QWidget* parent)
+    : QToolBar(parent)
+{
+    setMovable(false);
+    setIconSize({16, 16});
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    SetCaptionsVisible(true);
+    layout()->setContentsMargins({});
+    installEventFilter(this);
+}
+
+QAction* Toolbar::AddButton(const QString& key, const QIcon& icon, const QString& caption, const QString& toolTip,
+                            QMenu* dropDown)
+{
+    auto* action = new QAction(icon, caption, this);
+    action->setToolTip(toolTip);
+    if (dropDown)
+        action->setMenu(dropDown);
+    addAction(action);
+    m_buttons.insert(key, action);
+    connect(action, &QAction::triggered, this, [this, key] { emit ButtonClick(key); });
+
+    auto* button = static_cast<QToolButton*>(widgetForAction(action));
+    if (dropDown)
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->installEventFilter(this);
+    return action;
+}
+
+QRect Toolbar::ButtonRect(const QString& key) const
+{
+    return actionGeometry(Button(key));
+}
+
+bool Toolbar::CaptionsVisible() const
+{
+    return toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+void Toolbar::SetCaptionsVisible(bool visible)
+{
+    setToolButtonStyle(visible ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+// Its container paints the frame, so the style's panel and lines are left out.
+void Toolbar::paintEvent(QPaintEvent*) { }
+
+bool Toolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!press && event->type() != QEvent::MouseButtonRelease)
+        return false;
+
+    const auto& mouse = static_cast<QMouseEvent&>(*event);
+    const auto* widget = static_cast<QWidget*>(watched);
+    const auto position = widget->mapTo(this, mouse.position().toPoint());
+    // An enabled button keeps the left mouse button for itself; all else comes up to the toolbar.
+    const bool atToolbar = watched == this;
+    if (press && (atToolbar || (widget->isEnabled() && mouse.button() == Qt::LeftButton)))
+        emit MouseDown(mouse.button(), position);
+    else if (atToolbar && mouse.button() == Qt::RightButton)
+        emit RightClick(position);
+    return atToolbar;
+}
+
+} // namespace vellum

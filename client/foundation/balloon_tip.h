@@ -1,6 +1,7 @@
 // A tooltip with a title and an icon that appears while the mouse rests over a part of a widget.
 #pragma once
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,11 +31,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void PopUp(QPoint onScreen);
+    void LayOut();
+
     QRect m_area;
     int m_maximumWidth;
     QString m_text;
     QString m_title;
     BalloonIcon m_icon = BalloonIcon::None;
+    QPoint m_pointsAt; // on the screen
+    QRect m_titleBox;
+    QRect m_textBox;
+    QPainterPath m_outline;
 };
 
 // Creates the balloon when `tip` is null. Otherwise only its content changes: it keeps its area and its width. The text

@@ -35,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    Glyph m_glyph;
+    Glyph m_glyph = Glyph::Close;
     Qt::MouseButton m_held = Qt::NoButton;
 };
 

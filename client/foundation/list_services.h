@@ -26,7 +26,7 @@ void ResetListSortIndicator(ListView& list);
 // column. The arrow follows; the rows are not sorted yet.
 void ChooseSortColumn(ListView& list, int column);
 
-// Orders numbers and dates by value, as CompareListItems does; equal rows keep their order. A key or order that is not
+// Orders numbers and dates by value, as SortedRows does; equal rows keep their order. A key or order that is not
 // given stays as the list has it. False when there is no such column.
 bool SortListView(RecordsetList& list, std::optional<int> sortKey = {}, std::optional<Qt::SortOrder> sortOrder = {});
 

@@ -47,7 +47,8 @@ bool LabelDelegate::eventFilter(QObject* editor, QEvent* event)
     if (!enter && press.key() != Qt::Key_Escape && press.key() != Qt::Key_Tab && press.key() != Qt::Key_Backtab)
         return false;
 
-    // Qt would end the edit only later, after Enter has reached a dialog's default button, and Tab would start the next.
+    // Qt would end the edit only later, after Enter has reached a dialog's default button, and Tab would start the
+    // next.
     const QPointer<QWidget> widget = static_cast<QWidget*>(editor);
     if (press.key() != Qt::Key_Escape)
         emit commitData(widget);

@@ -21,7 +21,8 @@ QString PropertyBag::ReadText(const QString& name, const QString& defaultValue) 
 
 bool PropertyBag::ReadBoolean(const QString& name, bool defaultValue) const
 {
-    return OrNothing([&] { return std::optional(ReadProperty(name, defaultValue).ToBoolean()); }).value_or(defaultValue);
+    return OrNothing([&] { return std::optional(ReadProperty(name, defaultValue).ToBoolean()); })
+        .value_or(defaultValue);
 }
 
 int PropertyBag::ReadLong(const QString& name, int defaultValue) const

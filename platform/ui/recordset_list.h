@@ -38,7 +38,7 @@ public:
     void Reorder(const std::vector<int>& order);
 
     // Typing looks for no row: that would make the text of them all.
-    void keyboardSearch(const QString&) override { }
+    void keyboardSearch(const QString&) override {}
 
 private:
     RecordsetListModel& Model() const;

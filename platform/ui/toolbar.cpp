@@ -52,7 +52,7 @@ void Toolbar::SetCaptionsVisible(bool visible)
 }
 
 // Its container paints the frame, so the style's panel and lines are left out.
-void Toolbar::paintEvent(QPaintEvent*) { }
+void Toolbar::paintEvent(QPaintEvent*) {}
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event)
 {

@@ -74,7 +74,8 @@ TreeView::TreeView(QWidget* parent)
     connect(delegate, &LabelDelegate::LabelEdited, this, &TreeView::EndLabelEdit);
     connect(delegate, &LabelDelegate::EndedByKey, this, [this](const QKeyEvent& press) { m_keys.Press(press); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](auto* item) { emit Expand(static_cast<TreeNode*>(item)); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this](auto* item) { emit Collapse(static_cast<TreeNode*>(item)); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](auto* item) { emit Collapse(static_cast<TreeNode*>(item)); });
 }
 
 TreeView::~TreeView()

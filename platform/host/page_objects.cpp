@@ -1,0 +1,199 @@
+#include "platform/host/page_objects.h"
+
+#include "platform/core/error.h"
+#include "platform/host/control_library.h"
+#include "platform/ui/property_bag.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDrag>
+#include <QPointer>
+#include <QThread>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace vellum {
+
+namespace {
+
+constexpr int RetryMs = 20;
+
+// From [left, top, right, bottom] in the page's own pixels.
+QRect ToRect(const QJsonValue& edges, double zoom)
+{
+    const auto edge = [&](int index) {
+        constexpr double Farthest = 30000;
+        return qRound(std::clamp(edges[index].toDouble() * zoom, -Farthest, Farthest));
+    };
+    return {edge(0), edge(1), edge(2) - edge(0), edge(3) - edge(1)};
+}
+
+void DismissInnermostLoop()
+{
+    if (auto* popup = QApplication::activePopupWidget())
+        popup->close();
+    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    else
+        QDrag::cancel();
+}
+
+} // namespace
+
+// Covers the visible part of an element, and so clips the control, which covers all of it.
+class PageObjects::ControlFrame : public QWidget
+{
+public:
+    ControlFrame(QWidget* parent, const Component& component)
+        : QWidget(parent)
+        , m_control(component.object.target, component.widget)
+    {
+        setAutoFillBackground(true);
+        hide();
+        m_control->setParent(this);
+        m_control->show();
+    }
+
+    // The control is shared with whatever else refers to it, so the frame must not delete it as a child.
+    ~ControlFrame() override { m_control->setParent(nullptr); }
+
+    void Place(const QRect& element, const QRect& visible)
+    {
+        m_control->setGeometry(element.translated(-visible.topLeft()));
+        setGeometry(visible);
+        setVisible(!visible.isEmpty());
+        raise();
+    }
+
+private:
+    std::shared_ptr<QWidget> m_control;
+};
+
+PageObjects::PageObjects(const PublicClasses& classes, QWebEngineView& view)
+    : m_classes(classes)
+    , m_view(view)
+{
+    m_proceed.setSingleShot(true);
+    connect(&m_proceed, &QTimer::timeout, this, &PageObjects::Proceed);
+}
+
+PageObjects::~PageObjects()
+{
+    m_ended = true; // objects may raise events as they go
+}
+
+void PageObjects::Receive(const QJsonObject& message)
+{
+    if (m_ended || Place(message))
+        return;
+    m_waiting.enqueue(message);
+    m_proceed.start(0);
+}
+
+void PageObjects::End()
+{
+    m_ended = true;
+    m_waiting.clear();
+    for (const auto& [handle, frame] : m_frames)
+        frame->hide();
+    m_proceed.start(0);
+}
+
+// A dialog, a menu or a drag runs an event loop from within a control's own code, which expects to find the control as
+// it left it.
+bool PageObjects::IsControlCodeRunning() const
+{
+    return m_running || thread()->loopLevel() > 1 || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget();
+}
+
+void PageObjects::Proceed()
+{
+    if (IsControlCodeRunning()) {
+        if (m_ended)
+            DismissInnermostLoop();
+        m_proceed.start(RetryMs);
+    } else if (m_ended) {
+        emit ReadyToDestroy();
+    } else if (!m_waiting.isEmpty()) {
+        // One message a turn, and not from within the timer's own event, which would keep it from firing meanwhile.
+        m_running = true;
+        QMetaObject::invokeMethod(
+            this, [this, message = m_waiting.dequeue()] { Run(message); }, Qt::QueuedConnection);
+    }
+}
+
+void PageObjects::Run(const QJsonObject& message)
+{
+    QJsonObject answer{{"answers", message["request"]}};
+    if (const auto error = Attempt([&] { answer["result"] = m_handles.Encode(Perform(message)); })) {
+        answer["error"] = QJsonObject{
+            {"number", error->Number()}, {"source", error->Source()}, {"description", error->Description()}};
+    }
+    if (!m_ended && message.contains("request"))
+        emit Send(answer);
+    m_running = false;
+    m_proceed.start(0);
+}
+
+ScriptValue PageObjects::Perform(const QJsonObject& message)
+{
+    if (m_ended || Place(message))
+        return {};
+
+    const auto action = message["action"].toString();
+    const int handle = message["handle"].toInt();
+    const auto member = message["member"].toString();
+    const auto arguments = m_handles.Decode(message["arguments"].toArray());
+    if (action == "call")
+        return m_handles.Object(handle).Call(member, arguments);
+
+    if (action == "set" && arguments.size() == 1) {
+        m_handles.Object(handle).Set(member, arguments.front());
+    } else if (action == "create") {
+        Create(handle, QUuid::fromString(message["classId"].toString()), message["parameters"].toObject());
+    } else if (action == "destroy") {
+        m_frames.erase(handle);
+        m_handles.Remove(handle);
+    }
+    return {};
+}
+
+void PageObjects::Create(int handle, const QUuid& classId, const QJsonObject& parameters)
+{
+    if (handle < 1 || m_handles.Contains(handle))
+        throw Error(ErrorCode::DuplicateKey);
+
+    PropertyBag stored;
+    for (auto parameter = parameters.begin(); parameter != parameters.end(); ++parameter)
+        stored.WriteProperty(parameter.key(), parameter->toString());
+    const auto component = FindPublicClass(m_classes, classId).create(parameters.isEmpty() ? nullptr : &stored);
+
+    m_handles.Add(handle, component.object);
+    if (component.widget)
+        m_frames[handle] = std::make_unique<ControlFrame>(m_view.parentWidget(), component);
+
+    const auto raise = [self = QPointer(this), handle](const QString& event, const ScriptArguments& arguments) {
+        if (self && !self->m_ended)
+            emit self->Send({{"handle", handle}, {"event", event}, {"arguments", self->m_handles.Encode(arguments)}});
+    };
+    for (const auto& join : component.object.type->events)
+        join(component.object.target.get(), raise);
+}
+
+// A control follows its element at once, even while calls have to wait.
+bool PageObjects::Place(const QJsonObject& message)
+{
+    const auto frame = m_frames.find(message["handle"].toInt());
+    if (message["action"] != "place" || frame == m_frames.end())
+        return false;
+    const auto onView = [&](const char* key) {
+        return ToRect(message[key], m_view.zoomFactor()).translated(m_view.pos());
+    };
+    const auto visible = onView("visible");
+    frame->second->Place(onView("element"), visible.isEmpty() ? QRect() : visible & m_view.geometry());
+    return true;
+}
+
+} // namespace vellum

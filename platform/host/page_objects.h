@@ -1,0 +1,54 @@
+// The objects of one document: it creates them, places the controls among them, and runs the calls of its script.
+#pragma once
+
+#include "platform/host/script_handles.h"
+
+#include <QQueue>
+#include <QTimer>
+
+#include <map>
+
+class QWebEngineView;
+
+namespace vellum {
+
+class PageObjects : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Controls become siblings of the view, since the view replaces and restacks its own children as it navigates.
+    PageObjects(const PublicClasses& classes, QWebEngineView& view);
+    ~PageObjects() override;
+
+    // Takes a message of scripts/objects.js. Nothing in it is trusted.
+    void Receive(const QJsonObject& message);
+
+    // The document has gone. Its controls vanish at once, but their dialogs must unwind before they can be destroyed.
+    void End();
+
+signals:
+    void Send(const QJsonObject& message);
+    void ReadyToDestroy();
+
+private:
+    class ControlFrame;
+
+    bool IsControlCodeRunning() const;
+    void Proceed();
+    void Run(const QJsonObject& message);
+    ScriptValue Perform(const QJsonObject& message);
+    void Create(int handle, const QUuid& classId, const QJsonObject& parameters);
+    bool Place(const QJsonObject& message);
+
+    const PublicClasses& m_classes;
+    QWebEngineView& m_view;
+    ScriptHandles m_handles;
+    std::map<int, std::unique_ptr<ControlFrame>> m_frames;
+    QQueue<QJsonObject> m_waiting;
+    QTimer m_proceed;
+    bool m_running = false;
+    bool m_ended = false;
+};
+
+} // namespace vellum

@@ -1,0 +1,227 @@
+#include "platform/host/host_view.h"
+#include "platform/host/script_binding.h"
+#include "platform/http/listener.h"
+#include "tests/platform/host/gauge.h"
+#include "tests/support/common/testing.h"
+#include "tests/support/pages/page_script.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace vellum;
+using namespace vellum::test;
+
+template <>
+const ScriptClass& vellum::ScriptClassOf<Gauge>()
+{
+    static const auto type =
+        ScriptBinding<Gauge>("Gauge")
+            .Property("Caption", &Gauge::Caption, &Gauge::SetCaption)
+            .Property("Level", &Gauge::Level)
+            .Method("Raise", &Gauge::Raise, {1})
+            .Method("AskTwice", &Gauge::AskTwice)
+            .Method("Twin", [](Gauge&) { return std::make_shared<Gauge>(); })
+            .Method("Copy", [](Gauge& to, const std::shared_ptr<Gauge>& from) { to.SetCaption(from->Caption()); })
+            .Event("Changed", &Gauge::Changed)
+            .Build();
+    return type;
+}
+
+namespace {
+
+constexpr auto GaugePage = R"(<!DOCTYPE html><body style="margin: 0; height: 2000px">
+    <div id="box" style="margin: 50px 0 0 20px; height: 300px; overflow: hidden">
+      <object id="gauge" classid="CLSID:0F6D2A11-52B7-4C1E-9D3A-7E84B5C09A62" style="width: 50%" height="100">
+        <param name="caption" value="Flow &amp; level">
+      </object>
+    </div>
+    <object id="unknown" classid="clsid:00000000-0000-0000-0000-000000000001"></object>
+    <script>addEventListener("load", () => window.atLoad = gauge.Raise?.(5))</script>)";
+
+http::Response ServePage(const http::Request& request)
+{
+    if (request.Path() == "/missing")
+        return http::PlainText(http::Status::NotFound, "Not here");
+    return {http::Status::Ok, {{"Content-Type", "text/html"}}, request.Path() == "/" ? GaugePage : "<p>Plain"};
+}
+
+class HostViewTest : public testing::Test
+{
+protected:
+    HostViewTest()
+    {
+        m_host.resize(800, 600);
+        m_host.show();
+    }
+
+    static QUrl UrlOf(const http::Listener& server, const QString& path = "/")
+    {
+        return {"http://" + server.Address().ToText() + path};
+    }
+
+    void Load(const QUrl& url)
+    {
+        QSignalSpy finished(&m_host.View(), &QWebEngineView::loadFinished);
+        m_host.View().load(url);
+        ASSERT_TRUE(WaitUntil([&] { return !finished.isEmpty(); }));
+    }
+
+    QPointer<Gauge> LoadGauge()
+    {
+        Load(UrlOf(m_server));
+        EXPECT_EQ(Run("atLoad"), "5");
+        return m_host.findChild<Gauge*>();
+    }
+
+    QString Run(const QString& expression) { return Evaluate(*m_host.View().page(), expression); }
+
+    // Where the control lies, and the part of it that shows.
+    bool ComesTo(const Gauge& gauge, const QRect& whole, const QRect& shown)
+    {
+        return WaitUntil([&] {
+            const auto* frame = gauge.parentWidget();
+            return QRect(gauge.mapTo(&m_host, QPoint()), gauge.size()) == whole
+                && (gauge.isVisible() ? frame->geometry() : QRect()) == shown;
+        });
+    }
+
+    const PublicClasses m_classes{Creatable<Gauge>(QUuid("0F6D2A11-52B7-4C1E-9D3A-7E84B5C09A62"))};
+    const http::Listener m_server{{}, ServePage};
+    QWebEngineProfile m_profile;
+    HostView m_host{m_classes, UrlOf(m_server), m_profile};
+};
+
+TEST_F(HostViewTest, ScriptUsesTheListedMembersAndHearsTheEvents)
+{
+    LoadGauge();
+    const std::pair<const char*, const char*> steps[] = {
+        {"gauge.Caption", "Flow & level"},
+        {"(gauge.Caption = 'Tank', gauge.Caption)", "Tank"},
+        {"gauge.Raise()", "6"},
+        {"gauge.Raise('2', undefined)", "8"},
+        {"new Promise(heard => { gauge.addEventListener('Changed', e => heard(e.detail)); gauge.Raise() })", "9,Tank"},
+        {"(await gauge.Twin()).Caption", "unset"},
+        {"(await gauge.Copy(await gauge.Twin()), gauge.Caption)", "unset"},
+        {"[gauge.deleteLater, gauge.close, gauge.ReadProperties, unknown.Raise, window.qt].some(Boolean)", "false"},
+    };
+    for (const auto& [script, expected] : steps)
+        EXPECT_EQ(Run(script), expected) << script;
+}
+
+TEST_F(HostViewTest, BadCallsAreRejectedAndChangeNothing)
+{
+    LoadGauge();
+    for (const QString call : {"Raise('many')", "Raise(1, 2)", "Raise(1e12)", "Raise(null)", "Raise(NaN)", "Raise([1])",
+                               "Raise({handle: 1})", "Raise(gauge)", "Copy()", "Copy(7)", "Copy(document)"})
+        EXPECT_TRUE(Run("gauge." + call).startsWith("rejected: ")) << call;
+    EXPECT_EQ(Run("gauge.Raise('many').catch(error => error.number)"), "13");
+
+    Run(R"([ "{", "[]", '{"action":"call","handle":99,"member":"Raise"}', '{"action":"call","handle":1,"member":"hide"}',
+             '{"action":"set","handle":1,"member":"Level","arguments":[1]}', '{"action":"create","handle":1}',
+             '{"action":"place","handle":1,"element":[1e300,"x"]}'
+           ].forEach(detail => dispatchEvent(new CustomEvent("vellum-to-host", {detail}))))");
+    EXPECT_EQ(Run("gauge.Level"), "5");
+}
+
+TEST_F(HostViewTest, TheControlFollowsItsElementAndEndsWithIt)
+{
+    const auto gauge = LoadGauge();
+    ASSERT_TRUE(gauge);
+    Run("document.documentElement.style.overflow = 'hidden'");
+    EXPECT_TRUE(ComesTo(*gauge, {20, 50, 390, 100}, {20, 50, 390, 100}));
+
+    m_host.resize(620, 500);
+    EXPECT_TRUE(ComesTo(*gauge, {20, 50, 300, 100}, {20, 50, 300, 100}));
+    Run("scrollTo(0, 80)");
+    EXPECT_TRUE(ComesTo(*gauge, {20, -30, 300, 100}, {20, 0, 300, 70}));
+    Run("box.style.height = '60px'");
+    EXPECT_TRUE(ComesTo(*gauge, {20, -30, 300, 100}, {20, 0, 300, 30}));
+    Run("box.style.visibility = 'hidden'");
+    EXPECT_TRUE(ComesTo(*gauge, {20, -30, 300, 100}, {}));
+
+    EXPECT_TRUE(Run("(window.gone = gauge, gauge.remove(), await 0, gone.Raise())").startsWith("rejected: "));
+    EXPECT_FALSE(gauge);
+}
+
+TEST_F(HostViewTest, PagesOfAnotherOriginGetNoControl)
+{
+    const auto gauge = LoadGauge();
+    const http::Listener stranger({}, ServePage);
+    Load(UrlOf(stranger));
+    EXPECT_TRUE(WaitUntil([&] { return !gauge; }));
+
+    EXPECT_EQ(Run("typeof gauge.Raise"), "undefined");
+    Run(R"((dispatchEvent(new CustomEvent("vellum-to-host", {detail:
+            '{"action":"create","handle":1,"classId":"0f6d2a11-52b7-4c1e-9d3a-7e84b5c09a62"}'})),
+          new Promise(later => setTimeout(later, 300))))");
+    EXPECT_FALSE(m_host.findChild<Gauge*>());
+}
+
+// Dialogs run loops of their own inside the event loop, so these two tests run one, as the viewer does.
+void RunLoopUntil(const std::function<bool()>& step)
+{
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (step())
+            loop.quit();
+    });
+    timer.start(10);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(HostViewTest, CallsWaitWhileADialogIsOpen)
+{
+    const auto gauge = LoadGauge();
+    QSignalSpy changes(gauge, &Gauge::Changed);
+    m_host.View().page()->runJavaScript("gauge.AskTwice(); gauge.Raise(1)");
+
+    int turns = 0;
+    RunLoopUntil([&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && ++turns % 20 == 0)
+            box->accept();
+        return changes.size() == 2;
+    });
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0][0], 105);
+    EXPECT_EQ(changes[1][0], 106);
+}
+
+TEST_F(HostViewTest, LeavingThePageClosesTheDialogsBeforeItEndsTheControl)
+{
+    const auto gauge = LoadGauge();
+    QSignalSpy changes(gauge, &Gauge::Changed);
+    m_host.View().page()->runJavaScript("gauge.AskTwice()");
+
+    bool left = false;
+    RunLoopUntil([&] {
+        if (QApplication::activeModalWidget() && !std::exchange(left, true))
+            m_host.View().page()->runJavaScript("location = '/plain'");
+        return !gauge;
+    });
+    EXPECT_FALSE(gauge);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(HostViewTest, OnlyAServerThatGivesNoAnswerLosesThePage)
+{
+    QSignalSpy lost(&m_host, &HostView::PageLost);
+    Load(UrlOf(m_server, "/missing"));
+    EXPECT_EQ(Run("document.body.innerText.trim()"), "Not here");
+    EXPECT_TRUE(lost.isEmpty());
+
+    const auto gauge = LoadGauge();
+    const auto closedPort = UrlOf(http::Listener({}, ServePage));
+    Load(closedPort);
+    EXPECT_TRUE(WaitUntil([&] { return !gauge && !lost.isEmpty(); }));
+}
+
+} // namespace

@@ -1,23 +1,24 @@
 // One pane of a display element: a title bar with its two buttons over a chart, a list or a web page.
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/control.h"
 
 namespace vellum {
 class Chart;
-class ListView;
-class PropertyBag;
+class RecordsetList;
 class WebPane;
 } // namespace vellum
 
 namespace vellum::client {
+
+class CaptionButton;
 
 enum class SlotDisplayType { Nothing = 0, Chart = 1, List = 2, Browser = 3 };
 enum class SlotControlState { Normal = 0, Maximised = 1 };
 enum class ScalingReset { BothAxes = 0, LeftAxis = 1, BottomAxis = 2 };
 
 // setFocus() gives the focus to the child on show. The slot may be deleted from within its signals only by deleteLater.
-class Slot : public QWidget
+class Slot : public Control
 {
     Q_OBJECT
 
@@ -26,7 +27,7 @@ public:
     ~Slot() override;
 
     vellum::Chart& Chart() const { return *m_chart; }
-    ListView& List() const { return *m_list; }
+    RecordsetList& List() const { return *m_list; }
     WebPane& Browser() const { return *m_browser; }
 
     const QString& Caption() const { return m_caption; }
@@ -50,8 +51,8 @@ public:
     void Refresh();
     void ToggleMaximise();
 
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
 
 signals:
     void Hide();
@@ -61,10 +62,22 @@ signals:
     void GotFocus();
     void LostFocus();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void ConnectList();
+    void ArrangeChildren();
+    void FollowFocus();
+    void ShowCloseMenu(QPoint position);
+
     vellum::Chart* m_chart;
-    ListView* m_list;
+    RecordsetList* m_list;
     WebPane* m_browser;
+    CaptionButton* m_maximiseButton;
+    CaptionButton* m_closeButton;
+    QMetaObject::Connection m_focusWatch;
     QString m_caption;
     SlotDisplayType m_displayType = SlotDisplayType::Nothing;
     SlotControlState m_controlState = SlotControlState::Normal;

@@ -22,7 +22,7 @@ public:
 
     void Navigate(const QString& address);
     void Stop();
-    bool Busy() const { return m_busy; }
+    bool Busy() const;
 
     // Where the pane was last sent; "about:blank" at first.
     const QUrl& Location() const { return m_location; }
@@ -31,7 +31,6 @@ private:
     void CreateView();
 
     QUrl m_location;
-    bool m_busy = false;
     std::unique_ptr<QWebEngineProfile> m_profile; // must outlive the view
     std::unique_ptr<QWebEngineView> m_view;
 };

@@ -12,6 +12,7 @@ class QPagedPaintDevice;
 namespace vellum {
 
 class Plot;
+class Zooming;
 
 // Drawing waits for the next paint event, so any number of changes cost one drawing. The chart cannot see changes made
 // through the references to its series and axes: call Repaint() after those.
@@ -59,9 +60,13 @@ public:
     // Modal, over `owner`.
     void ShowEditor(QWidget* owner = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ChartContent m_content;
     std::unique_ptr<Plot> m_plot;
+    std::unique_ptr<Zooming> m_zooming;
 };
 
 } // namespace vellum

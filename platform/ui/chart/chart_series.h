@@ -40,8 +40,8 @@ constexpr double AxisValue(Time time)
 struct SeriesLook
 {
     QString title;
-    QString name; // stands in for an empty title
-    QColor colour = Qt::black;
+    QString name;       // stands in for an empty title
+    QColor colour;      // none until it is given one, so that it takes no colour from the free ones
     bool active = true; // a series that is not active is neither drawn nor scaled for
     bool pointMarkers = false;
     bool valueMarks = false;
@@ -61,7 +61,8 @@ public:
     // A line joins its points from left to right, in whatever order they were added.
     void AddPoints(std::vector<ChartPoint> points);
     void AddBar(double position, double length, const QString& label);
-    void AddGanttBar(Time start, Time end, int lane, const QString& label, const QColor& barColour);
+    // Without a colour of its own the bar has that of the series.
+    void AddGanttBar(Time start, Time end, int lane, const QString& label, const QColor& ownColour = {});
     void Clear();
 
     int Count() const { return static_cast<int>(m_points.size()); }
@@ -70,7 +71,7 @@ public:
     // Bars of every kind have labels; only Gantt bars have ends and colours of their own.
     std::span<const QString> Labels() const { return m_labels; }
     std::span<const double> Ends() const { return m_ends; }
-    std::span<const QRgb> Colours() const { return m_colours; }
+    QColor BarColour(int bar) const { return m_colours[bar].isValid() ? m_colours[bar] : colour; }
 
     // What the points cover; meaningless while there are none.
     AxisRange XExtent() const { return m_xExtent; }
@@ -81,7 +82,7 @@ private:
     std::vector<ChartPoint> m_points;
     std::vector<QString> m_labels;
     std::vector<double> m_ends;
-    std::vector<QRgb> m_colours;
+    std::vector<QColor> m_colours;
     AxisRange m_xExtent;
     AxisRange m_yExtent;
 };

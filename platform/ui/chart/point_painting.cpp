@@ -1,0 +1,180 @@
+#include "platform/ui/chart/point_painting.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellum {
+
+namespace {
+
+constexpr double LineWidth = 1.6;
+constexpr double MarkerRadius = 2.5;
+// Smoothing costs by the length of the line. A longer one than this is a band of noise, which gains nothing by it.
+constexpr double LongestSmoothLine = 30000;
+constexpr size_t MostOutlinedMarkers = 5000;
+
+// The points in view and a neighbour on each side, so that the line runs to the edges.
+std::span<const ChartPoint> InView(std::span<const ChartPoint> points, AxisRange range)
+{
+    auto first = std::ranges::lower_bound(points, range.lower, {}, &ChartPoint::x);
+    auto last = std::ranges::upper_bound(points, range.upper, {}, &ChartPoint::x);
+    return {first - (first != points.begin()), last + (last != points.end())};
+}
+
+// Of the points in one pixel column only the first, the lowest, the highest and the last shape the line. Keeping those
+// draws the same picture as all would, and no spike is lost.
+QList<QPointF> Outline(std::span<const ChartPoint> points, const Projection& projection)
+{
+    const double ratio = projection.PixelRatio();
+    QList<QPointF> outline;
+    for (auto first = points.begin(); first != points.end();) {
+        const double columnEnd = (std::floor(projection.X(first->x) * ratio) + 1) / ratio;
+        const auto end =
+            std::ranges::lower_bound(first + 1, points.end(), projection.Value({columnEnd, 0}).x, {}, &ChartPoint::x);
+        if (end - first <= 4) {
+            for (; first != end; ++first)
+                outline.append(projection.Pixel(*first));
+            continue;
+        }
+        double lowest = first->y;
+        double highest = first->y;
+        for (auto point = first; point != end; ++point) {
+            lowest = std::min(lowest, point->y);
+            highest = std::max(highest, point->y);
+        }
+        const double x = columnEnd - 0.5 / ratio;
+        const double last = (end - 1)->y;
+        const bool rises = last >= first->y;
+        for (const double y : {first->y, rises ? lowest : highest, rises ? highest : lowest, last})
+            outline.append({x, projection.Y(y)});
+        first = end;
+    }
+    return outline;
+}
+
+// Zoomed in, a segment may end millions of pixels away, where the painter's arithmetic gives out.
+std::optional<QLineF> Clipped(QPointF from, QPointF to, const QRectF& area)
+{
+    const QPointF way = to - from;
+    if (!std::isfinite(way.x()) || !std::isfinite(way.y()))
+        return std::nullopt;
+    double enter = 0;
+    double leave = 1;
+    const auto narrow = [&](double start, double length, double lower, double upper) {
+        if (length == 0)
+            return start >= lower && start <= upper;
+        enter = std::max(enter, ((length > 0 ? lower : upper) - start) / length);
+        leave = std::min(leave, ((length > 0 ? upper : lower) - start) / length);
+        return enter <= leave;
+    };
+    if (!narrow(from.x(), way.x(), area.left(), area.right()) || !narrow(from.y(), way.y(), area.top(), area.bottom()))
+        return std::nullopt;
+    return QLineF(from + way * enter, from + way * leave);
+}
+
+QList<QLineF> Segments(const ChartSeries& series, const Projection& projection)
+{
+    const QList<QPointF> outline = Outline(InView(series.Points(), projection.XRange()), projection);
+    QList<QLineF> segments;
+    for (qsizetype end = 1; end < outline.size(); ++end) {
+        const auto segment = Clipped(outline[end - 1], outline[end], projection.Area());
+        if (segment && !segment->isNull())
+            segments.append(*segment);
+    }
+    return segments;
+}
+
+// Lit from above: the steeper a piece of the ribbon, the darker, and its underside darker still.
+void PaintRibbon(QPainter& painter, const QList<QLineF>& segments, const QColor& colour, QPointF depth)
+{
+    const QColor lit = colour.value() < 64 ? QColor(Qt::darkGray) : colour;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (const QLineF& segment : segments) {
+        const bool underside = segment.dx() * depth.y() - segment.dy() * depth.x() > 0;
+        const double steepness = std::abs(segment.dy()) / segment.length();
+        painter.setBrush(lit.darker(underside ? 165 : 105 + static_cast<int>(25 * steepness)));
+        painter.drawConvexPolygon(Extruded(segment.p1(), segment.p2(), depth));
+    }
+}
+
+void Stroke(QPainter& painter, const QList<QLineF>& segments, const QColor& colour, double width)
+{
+    double length = 0;
+    for (const QLineF& segment : segments)
+        length += std::abs(segment.dx()) + std::abs(segment.dy());
+    const bool smooth = length <= LongestSmoothLine;
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setPen(QPen(colour, smooth ? width : 1));
+    painter.drawLines(segments);
+}
+
+// One place for each pixel that has a point.
+QList<QPointF> MarkerPlaces(const ChartSeries& series, const Projection& projection)
+{
+    const QRectF& area = projection.Area();
+    const auto columns = static_cast<size_t>(area.width()) + 2;
+    std::vector<bool> taken(columns * (static_cast<size_t>(area.height()) + 2));
+    QList<QPointF> places;
+    for (const ChartPoint& point : series.Points()) {
+        if (!projection.Shows(point))
+            continue;
+        const QPointF pixel = projection.Pixel(point);
+        const QPoint cell = (pixel - area.topLeft()).toPoint();
+        auto isTaken = taken[static_cast<size_t>(cell.y()) * columns + static_cast<size_t>(cell.x())];
+        if (!isTaken)
+            places.append(pixel);
+        isTaken = true;
+    }
+    return places;
+}
+
+void PaintMarkers(QPainter& painter, const QList<QPointF>& places, const QColor& colour)
+{
+    const bool few = static_cast<size_t>(places.size()) <= MostOutlinedMarkers;
+    painter.setRenderHint(QPainter::Antialiasing, few);
+    painter.setPen(QPen(colour.darker(170), 0.8));
+    painter.setBrush(colour);
+    const QColor ofCloud = colour.darker(125);
+    for (const QPointF& place : places) {
+        if (few)
+            painter.drawEllipse(place, MarkerRadius, MarkerRadius);
+        else
+            painter.fillRect(QRectF(place - QPointF(1, 1), QSizeF(2, 2)), ofCloud);
+    }
+}
+
+} // namespace
+
+void PaintLine(QPainter& painter, const ChartSeries& series, const Projection& projection)
+{
+    const QList<QLineF> segments = Segments(series, projection);
+    if (projection.Is3D()) {
+        PaintRibbon(painter, segments, series.colour, projection.Depth() * 0.8);
+        Stroke(painter, segments, series.colour.darker(220), 1);
+    } else {
+        Stroke(painter, segments, series.colour, LineWidth);
+    }
+    // A lone sample makes no line, but should be seen.
+    if (series.pointMarkers || segments.isEmpty())
+        PaintMarkers(painter, MarkerPlaces(series, projection), series.colour);
+}
+
+void PaintPoints(QPainter& painter, const ChartSeries& series, const Projection& projection)
+{
+    QList<QPointF> places = MarkerPlaces(series, projection);
+    if (projection.Is3D()) {
+        // The points float in the middle of the stage and cast their shadows on its back.
+        const QColor shadow(0, 0, 0, 28);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (QPointF& place : places) {
+            painter.fillRect(QRectF(place + projection.Depth() - QPointF(1.5, 1.5), QSizeF(3, 3)), shadow);
+            place += projection.Depth() / 2;
+        }
+    }
+    PaintMarkers(painter, places, series.colour);
+}
+
+} // namespace vellum

@@ -1,0 +1,133 @@
+#include "platform/ui/chart/zooming.h"
+
+#include "platform/ui/chart/axis_scaling.h"
+#include "platform/ui/chart/plot.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+
+#include <cmath>
+
+namespace vellum {
+
+namespace {
+
+constexpr int SmallestBox = 6; // anything less is an unsteady click
+constexpr double ShareLeftByNotch = 0.8;
+
+} // namespace
+
+Zooming::Zooming(QWidget& chart, ChartContent& content, Plot& plot)
+    : QObject(&chart)
+    , m_chart(chart)
+    , m_content(content)
+    , m_plot(plot)
+    , m_band(new QRubberBand(QRubberBand::Rectangle, &chart))
+{
+    m_band->hide();
+    chart.installEventFilter(this);
+}
+
+bool Zooming::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        Press(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        Move(static_cast<QMouseEvent*>(event)->pos());
+        return true;
+    case QEvent::MouseButtonRelease:
+        Release(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        ShowAll();
+        return true;
+    case QEvent::Wheel:
+        Turn(*static_cast<QWheelEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A range fixed on an empty chart would hide the data that comes later.
+bool Zooming::CanZoom() const
+{
+    return !m_content.DrawnSeries().empty() && !m_plot.CurrentProjection().Area().isEmpty();
+}
+
+void Zooming::Press(const QMouseEvent& event)
+{
+    if (CanZoom() && event.buttons() == event.button())
+        m_drag = Drag{event.button(), event.pos(), m_plot.CurrentProjection()};
+}
+
+void Zooming::Move(QPoint to)
+{
+    if (!m_drag)
+        return;
+    if (m_drag->button == Qt::LeftButton) {
+        m_band->setGeometry(QRect::span(m_drag->start, to));
+        m_band->show();
+    } else if (m_chart.testAttribute(Qt::WA_SetCursor) || (to - m_drag->start).manhattanLength() >= SmallestBox) {
+        m_chart.setCursor(Qt::ClosedHandCursor);
+        ShowBetween(m_drag->projection, m_drag->projection.Area().translated(m_drag->start - to));
+    }
+}
+
+void Zooming::Release(const QMouseEvent& event)
+{
+    if (!m_drag || m_drag->button != event.button())
+        return;
+    const Drag drag = *m_drag;
+    m_drag.reset();
+    m_band->hide();
+    m_chart.unsetCursor();
+    if (drag.button != Qt::LeftButton)
+        return;
+
+    const QPoint way = event.pos() - drag.start;
+    if (way.x() <= -SmallestBox) {
+        ShowAll();
+    } else if (way.x() >= SmallestBox) {
+        QRectF box = QRectF(drag.start, event.pos()).normalized();
+        // A level stroke picks a stretch of the bottom axis alone.
+        if (box.height() < SmallestBox) {
+            box.setTop(drag.projection.Area().top());
+            box.setBottom(drag.projection.Area().bottom());
+        }
+        ShowBetween(drag.projection, box);
+    }
+}
+
+void Zooming::Turn(const QWheelEvent& event)
+{
+    if (!CanZoom() || event.angleDelta().y() == 0)
+        return;
+    // Notches can come faster than the chart is drawn, so the ranges are those it is about to show.
+    const QRectF area = m_plot.CurrentProjection().Area();
+    const Projection projection(area, RangeToShow(m_content, AxisSide::Bottom), RangeToShow(m_content, AxisSide::Left),
+                                {}, 1);
+    const double share = std::pow(ShareLeftByNotch, event.angleDelta().y() / double(QWheelEvent::DefaultDeltasPerStep));
+    const QPointF pivot = event.position();
+    ShowBetween(projection, QRectF(pivot + (area.topLeft() - pivot) * share, area.size() * share));
+}
+
+void Zooming::ShowBetween(const Projection& projection, const QRectF& pixels)
+{
+    const ChartPoint lower = projection.Value(pixels.bottomLeft());
+    const ChartPoint upper = projection.Value(pixels.topRight());
+    m_content.bottom.fixedRange = AxisRange{lower.x, upper.x};
+    m_content.left.fixedRange = AxisRange{lower.y, upper.y};
+    m_plot.Invalidate();
+}
+
+void Zooming::ShowAll()
+{
+    m_content.bottom.fixedRange.reset();
+    m_content.left.fixedRange.reset();
+    m_plot.Invalidate();
+}
+
+} // namespace vellum

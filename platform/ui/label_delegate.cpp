@@ -52,10 +52,11 @@ bool LabelDelegate::eventFilter(QObject* editor, QEvent* event)
     const QPointer<QWidget> widget = static_cast<QWidget*>(editor);
     if (press.key() != Qt::Key_Escape)
         emit commitData(widget);
-    if (widget) {
+    // The view has closed the editor already if the commit removed its row.
+    if (widget && !widget->isHidden())
         emit closeEditor(widget);
+    if (widget)
         emit EndedByKey(press);
-    }
     return true;
 }
 

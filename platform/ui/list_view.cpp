@@ -2,6 +2,7 @@
 
 #include "platform/ui/label_delegate.h"
 #include "platform/ui/list_model.h"
+#include "platform/ui/single_selection.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -248,10 +249,8 @@ QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
-    // Ctrl and a click would leave a list of single selection without any.
     const auto command = QTableView::selectionCommand(index, event);
-    const bool keep = selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect);
-    return keep ? QItemSelectionModel::NoUpdate : command;
+    return selectionMode() == SingleSelection ? SingleSelectionCommand(command, event) : command;
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)

@@ -63,13 +63,13 @@ bool Toolbar::eventFilter(QObject* watched, QEvent* event)
     const auto& mouse = static_cast<QMouseEvent&>(*event);
     const auto* widget = static_cast<QWidget*>(watched);
     const auto position = widget->mapTo(this, mouse.position().toPoint());
-    // An enabled button keeps the left mouse button for itself; all else comes up to the toolbar.
-    const bool atToolbar = watched == this;
-    if (press && (atToolbar || (widget->isEnabled() && mouse.button() == Qt::LeftButton)))
+    // The toolbar answers for its disabled buttons too. An enabled one passes up all but the left mouse button.
+    const bool answers = watched == this || !widget->isEnabled();
+    if (press && (answers || mouse.button() == Qt::LeftButton))
         emit MouseDown(mouse.button(), position);
-    else if (atToolbar && mouse.button() == Qt::RightButton)
+    else if (answers && mouse.button() == Qt::RightButton)
         emit RightClick(position);
-    return atToolbar;
+    return answers;
 }
 
 } // namespace vellum

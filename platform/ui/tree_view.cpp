@@ -1,6 +1,7 @@
 #include "platform/ui/tree_view.h"
 
 #include "platform/ui/label_delegate.h"
+#include "platform/ui/single_selection.h"
 #include "platform/ui/text_drag.h"
 
 #include <QApplication>
@@ -289,9 +290,7 @@ void TreeView::resizeEvent(QResizeEvent* event)
 
 QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
-    // Ctrl and a click would leave no node selected.
-    const auto command = QTreeWidget::selectionCommand(index, event);
-    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : command;
+    return SingleSelectionCommand(QTreeWidget::selectionCommand(index, event), event);
 }
 
 } // namespace vellum

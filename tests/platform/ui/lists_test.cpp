@@ -101,7 +101,7 @@ TEST_F(List, OnlyTheUsersTicksAreReported)
     EXPECT_FALSE(list.Find("pH")->Checked());
 }
 
-TEST_F(List, ANewLabelGoesToItsRowEvenWhenTheListWasSortedMeanwhile)
+TEST_F(List, ANewLabelGoesToItsRowEvenWhenASortEndsTheEdit)
 {
     QObject::connect(&list, &KeyedList::AfterLabelEdit,
                      [](ListRow*, bool& cancel, const QString& text) { cancel = text == "Taken"; });
@@ -111,8 +111,8 @@ TEST_F(List, ANewLabelGoesToItsRowEvenWhenTheListWasSortedMeanwhile)
     EXPECT_EQ(list.Find("level")->Text(), "level");
 
     list.StartLabelEdit();
+    QTest::keyClicks(list.focusWidget(), "Depth");
     list.SortByText();
-    TypeLabel(list, "Depth");
     EXPECT_EQ(ColumnTexts(list, 0), QStringList({"Flow", "Depth", "pH"}));
 }
 

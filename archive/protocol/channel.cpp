@@ -1,0 +1,56 @@
+#include "archive/protocol/channel.h"
+
+#include "archive/protocol/failure.h"
+
+namespace vellum::protocol {
+
+Channel::Channel(const QString& url, std::chrono::milliseconds timeOut)
+    : m_url(url)
+    , m_client(url, timeOut)
+{
+}
+
+http::Response Channel::Post(const char* path, const QByteArray& body)
+{
+    try {
+        return m_client.Send({.method = "POST",
+                              .target = QByteArray(CallPrefix) + path,
+                              .headers = {{"Content-Type", ContentType}},
+                              .body = body});
+    } catch (const Error& error) {
+        if (error.Is(http::ClientError::TimedOut))
+            throw Failure(ArchiveError::TimedOut, QString("The archive at %1 did not answer in time.").arg(m_url));
+        if (error.Is(http::ClientError::TooLarge))
+            throw Failure(ArchiveError::BadAnswer, QString("The answer of the archive at %1 is too large.").arg(m_url));
+        throw Failure(ArchiveError::Unreachable, QString("The archive at %1 cannot be reached.").arg(m_url));
+    }
+}
+
+void Channel::Exchange(const char* path, const QByteArray& body, const std::function<void(Reader&)>& readAnswer)
+{
+    if (body.size() > MaxRequestSize)
+        throw Failure(ArchiveError::BadRequest, "The request is too large for the archive.");
+
+    const auto response = Post(path, body);
+    if (http::FindHeader(response.headers, "Content-Type") != ContentType) {
+        throw Failure(ArchiveError::BadAnswer,
+                      QString("What answers at %1 is not an archive (HTTP status %2).")
+                          .arg(m_url, QString::number(static_cast<int>(response.status))));
+    }
+
+    std::optional<Refusal> refusal;
+    const auto unreadable = Attempt([&] {
+        Reader reader(response.body);
+        if (response.status == http::Status::Ok)
+            readAnswer(reader);
+        else
+            refusal = reader.Read<Refusal>();
+        reader.ExpectEnd();
+    });
+    if (unreadable)
+        throw Failure(ArchiveError::BadAnswer, QString("The answer of the archive at %1 cannot be read.").arg(m_url));
+    if (refusal)
+        throw Failure(static_cast<ArchiveError>(refusal->number), refusal->description);
+}
+
+} // namespace vellum::protocol

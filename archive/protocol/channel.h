@@ -1,0 +1,39 @@
+// Carries calls to one archive over HTTP.
+#pragma once
+
+#include "archive/protocol/calls.h"
+#include "archive/protocol/wire.h"
+#include "platform/http/client.h"
+
+#include <functional>
+
+namespace vellum::protocol {
+
+inline constexpr std::chrono::milliseconds DefaultTimeOut = std::chrono::seconds(30);
+
+// For one thread at a time.
+class Channel
+{
+public:
+    explicit Channel(const QString& url, std::chrono::milliseconds timeOut = DefaultTimeOut);
+
+    const QString& Url() const { return m_url; }
+
+    // Raises the archive's refusal, or a warning when no usable answer came.
+    template <typename Call>
+    typename Call::Answer Send(const Credentials& credentials, const Call& call)
+    {
+        typename Call::Answer answer{};
+        Exchange(Call::Path, Encode(credentials, call), [&](Reader& reader) { reader.Get(answer); });
+        return answer;
+    }
+
+private:
+    void Exchange(const char* path, const QByteArray& body, const std::function<void(Reader&)>& readAnswer);
+    http::Response Post(const char* path, const QByteArray& body);
+
+    QString m_url;
+    http::Client m_client;
+};
+
+} // namespace vellum::protocol

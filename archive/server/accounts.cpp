@@ -1,0 +1,136 @@
+#include "archive/server/accounts.h"
+
+#include "archive/protocol/failure.h"
+
+namespace vellum::archive {
+
+using protocol::Failure;
+
+namespace {
+
+constexpr qsizetype LongestPassword = 1024;
+
+struct StoredUser
+{
+    int id;
+    QString name;
+    bool isAdministrator;
+    QByteArray passwordHash;
+};
+
+std::optional<StoredUser> FindUser(Database& database, const Variant& nameOrId)
+{
+    auto row = database.Select(
+        nameOrId.IsText() ? "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND name = ?"
+                          : "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND id = ?",
+        nameOrId);
+    if (!row.Next())
+        return std::nullopt;
+    return StoredUser{row.Int(0), row.Text(1), row.Flag(2), row.Bytes(3)};
+}
+
+QStringList GroupsOf(Database& database, int userId)
+{
+    QStringList groups;
+    auto row = database.Select("SELECT name FROM accounts WHERE is_group AND (id = ? OR id IN "
+                               "(SELECT group_id FROM memberships WHERE account_id = ?)) ORDER BY id",
+                               EveryoneID, userId);
+    while (row.Next())
+        groups << row.Text(0);
+    return groups;
+}
+
+// A refusal takes as long for an unknown account as for a wrong password, so it gives no names away.
+void SpendOneCheck(Database& database, const QString& password)
+{
+    QByteArray anyHash;
+    if (auto row = database.Select("SELECT password_hash FROM accounts WHERE password_hash IS NOT NULL"); row.Next())
+        anyHash = row.Bytes(0);
+    secrets::VerifyPassword(anyHash, password);
+}
+
+bool IsAcceptable(const QString& password)
+{
+    return !password.isEmpty() && password.size() <= LongestPassword;
+}
+
+Error UnknownUser(const QString& key)
+{
+    return Failure(ArchiveError::NotFound, QString("There is no user '%1'.").arg(key));
+}
+
+StoredUser RequireOwnOrAdministered(const std::optional<StoredUser>& user, const Caller& caller, const QString& key)
+{
+    if (!caller.isAdministrator && (!user || user->id != caller.id))
+        throw Failure(ArchiveError::AccessDenied, "Only an administrator may look after other users.");
+    if (!user)
+        throw UnknownUser(key);
+    return *user;
+}
+
+} // namespace
+
+QString RequireProject(Database& database, const QString& project)
+{
+    auto row = database.Select("SELECT value FROM settings WHERE name = 'project'");
+    if (!row.Next() || row.Text(0).compare(project, Qt::CaseInsensitive) != 0)
+        throw Failure(ArchiveError::UnknownProject, QString("The archive has no project '%1'.").arg(project));
+    return row.Text(0);
+}
+
+Caller Authenticator::Authenticate(Database& database, const protocol::Credentials& credentials)
+{
+    RequireProject(database, credentials.project);
+    const auto user = FindUser(database, credentials.account);
+    if (!user || user->passwordHash.isEmpty())
+        SpendOneCheck(database, credentials.password);
+    else if (Verify(user->id, user->passwordHash, credentials.password))
+        return {user->id, user->name, user->isAdministrator, GroupsOf(database, user->id)};
+    throw Failure(ArchiveError::LoginRefused, "The user name or the password is wrong.");
+}
+
+bool Authenticator::Verify(int accountId, const QByteArray& hash, const QString& password)
+{
+    const auto fingerprint = secrets::Fingerprint(m_key, hash + '\n' + password.toUtf8());
+    if (const std::lock_guard lock(m_mutex); m_verified.value(accountId) == fingerprint)
+        return true;
+    if (!secrets::VerifyPassword(hash, password))
+        return false;
+    const std::lock_guard lock(m_mutex);
+    m_verified.insert(accountId, fingerprint);
+    return true;
+}
+
+protocol::UserRecord ReadUser(Database& database, const Caller& caller, const QString& key)
+{
+    // The caller's own ID comes first, in case somebody's name is that number.
+    auto found = key == QString::number(caller.id) ? FindUser(database, caller.id) : FindUser(database, key);
+    if (!found)
+        found = FindUser(database, key.toInt());
+    const auto user = RequireOwnOrAdministered(found, caller, key);
+    const auto groups = GroupsOf(database, user.id);
+    return {user.id, user.name, {groups.begin(), groups.end()}};
+}
+
+bool ChangePassword(Database& database, const Caller& caller, const protocol::ChangePassword& call,
+                    secrets::HashCost cost)
+{
+    const auto user = RequireOwnOrAdministered(FindUser(database, call.userId), caller, QString::number(call.userId));
+    if (!IsAcceptable(call.newPassword) || !secrets::VerifyPassword(user.passwordHash, call.oldPassword))
+        return false;
+    SetPassword(database, user.name, call.newPassword, cost);
+    return true;
+}
+
+void SetPassword(Database& database, const QString& userName, const QString& password, secrets::HashCost cost)
+{
+    const auto user = FindUser(database, userName);
+    if (!user)
+        throw UnknownUser(userName);
+    if (!IsAcceptable(password))
+        throw Failure(ArchiveError::BadRequest, QString("A password has 1 to %1 characters.").arg(LongestPassword));
+    database.Run("UPDATE accounts SET password_hash = ? WHERE id = ?",
+                 QString::fromLatin1(secrets::HashPassword(password, cost)), user->id);
+}
+
+} // namespace vellum::archive

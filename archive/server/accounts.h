@@ -1,0 +1,46 @@
+// Users, their groups and their passwords.
+#pragma once
+
+#include "archive/protocol/calls.h"
+#include "archive/server/caller.h"
+#include "platform/core/error.h"
+#include "platform/secrets/secrets.h"
+
+#include <QHash>
+
+#include <mutex>
+
+namespace vellum::archive {
+
+// The group that every user is in without being listed.
+inline constexpr int EveryoneID = 1;
+
+// The project's name as the archive spells it. Raises UnknownProject when it is another.
+QString RequireProject(Database& database, const QString& project);
+
+// Checks the credentials of every call, but pays for Argon2id only when it has not seen them before. For any thread.
+class Authenticator
+{
+public:
+    // Raises LoginRefused alike for an unknown account and a wrong password.
+    Caller Authenticate(Database& database, const protocol::Credentials& credentials);
+
+private:
+    bool Verify(int accountId, const QByteArray& hash, const QString& password);
+
+    const QByteArray m_key = secrets::RandomToken();
+    std::mutex m_mutex;
+    QHash<int, QByteArray> m_verified; // covers the hash too, so a changed password ends the old one at once
+};
+
+// Only an administrator may ask about others.
+protocol::UserRecord ReadUser(Database& database, const Caller& caller, const QString& key);
+
+// False when the old password is wrong or the new one is not accepted.
+bool ChangePassword(Database& database, const Caller& caller, const protocol::ChangePassword& call,
+                    secrets::HashCost cost);
+
+// Raises for an unknown user or a password that is not accepted.
+void SetPassword(Database& database, const QString& userName, const QString& password, secrets::HashCost cost);
+
+} // namespace vellum::archive

@@ -1,0 +1,28 @@
+// An archive on the network.
+#pragma once
+
+#include "archive/server/service.h"
+#include "platform/http/listener.h"
+
+namespace vellum::archive {
+
+// Serves from its construction to its destruction.
+class Server
+{
+public:
+    // Raises when the file is no archive or the address cannot be had.
+    Server(const QString& path, const http::Endpoint& endpoint, secrets::HashCost hashCost = secrets::HashCost::Normal)
+        : m_service(path, hashCost)
+        , m_listener(endpoint, [this](const http::Request& request) { return m_service.Handle(request); },
+                     {.bodySize = protocol::MaxRequestSize})
+    {
+    }
+
+    const http::Endpoint& Address() const { return m_listener.Address(); }
+
+private:
+    Service m_service;
+    http::Listener m_listener;
+};
+
+} // namespace vellum::archive

@@ -1,0 +1,37 @@
+// Changes to items and attributes on behalf of one caller. Each runs inside its caller's transaction and raises when
+// a right is missing or a value is not accepted.
+#pragma once
+
+#include "archive/server/tree_view.h"
+
+namespace vellum::archive {
+
+class TreeEditor
+{
+public:
+    TreeEditor(Database& database, const Caller& caller);
+
+    // An outcome with `nameTaken` has changed nothing.
+    protocol::SaveOutcome Save(const protocol::SaveItem& call);
+    protocol::SaveOutcome Save(const protocol::SaveAttribute& call);
+    std::vector<int> Delete(int itemId);
+
+private:
+    protocol::SaveOutcome Create(const protocol::SaveItem& call);
+    protocol::SaveOutcome Update(const protocol::SaveItem& call);
+    protocol::SaveOutcome SaveSource(const protocol::SaveAttribute& call);
+    protocol::SaveOutcome SaveCopy(const protocol::SaveAttribute& call, const protocol::ItemRecord& favourite);
+
+    void RequireRoomIn(int groupId, int itemId) const;
+    bool IsNameTaken(int groupId, const QString& name, int itemId) const;
+    std::vector<std::pair<int, size_t>> Subtree(int itemId) const;
+    void StoreCopies(int itemId, bool isGroup, const std::vector<protocol::AttributeDraft>& drafts);
+    void StoreCopy(int itemId, const protocol::AttributeDraft& draft);
+    void CheckDraft(const protocol::AttributeDraft& draft) const;
+
+    Database& m_database;
+    const Caller& m_caller;
+    TreeView m_view;
+};
+
+} // namespace vellum::archive

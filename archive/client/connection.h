@@ -53,6 +53,22 @@ signals:
     void ItemDeleted(int itemId);
     void ItemUpdated(int itemId);
     void StateChanged(vellum::ConnectionState state);
+
+private:
+    void Open(const QString& connectionString, std::chrono::milliseconds timeOut);
+    void ReadCatalogue(ArchiveSession& session);
+    void Close();
+    void SetState(ConnectionState state);
+
+    bool m_useHttp = true;
+    bool m_connectFlag = false;
+    ConnectionState m_state = ConnectionState::Disconnected;
+    QString m_serverName;
+    QString m_userName;
+    std::shared_ptr<ArchiveSession> m_session;
+    QRXItems m_items;
+    QRXIcons m_icons;
+    QRXAccounts m_accounts;
 };
 
 } // namespace vellum

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/client/parameters.h"
+#include "archive/protocol/records.h"
 #include "platform/core/recordset.h"
 
 namespace vellum {
@@ -11,6 +12,14 @@ class QRXRequestItem
 public:
     int AttributeID() const;
     RecordsetPtr Result() const; // null until an unmerged request has run
+
+private:
+    friend class QRXDataRequest;
+
+    int m_attributeId = 0;
+    QString m_alias;
+    std::vector<protocol::NamedValue> m_parameters;
+    RecordsetPtr m_result;
 };
 
 class QRXDataRequest
@@ -34,6 +43,15 @@ public:
 
     std::vector<QRXRequestItemPtr>::const_iterator begin() const;
     std::vector<QRXRequestItemPtr>::const_iterator end() const;
+
+private:
+    friend class QRXConnection;
+
+    void Run(ArchiveSession& session);
+
+    bool m_merge = false;
+    std::vector<QRXRequestItemPtr> m_items;
+    RecordsetPtr m_result;
 };
 
 } // namespace vellum

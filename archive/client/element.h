@@ -11,6 +11,7 @@ class QRXElement
 {
 public:
     virtual ~QRXElement();
+    Q_DISABLE_COPY_MOVE(QRXElement)
 
     int ID() const;
     int IconID() const;
@@ -19,15 +20,35 @@ public:
     void SetName(const QString& name);
     QString Description() const;
     void SetDescription(const QString& description);
-    QString LocationPath() const; // empty at the top level
+    virtual QString LocationPath() const; // empty at the top level
     bool IsNew() const;
-    bool Edited() const;
+    virtual bool Edited() const;
 
     QRXPermissions& Permissions();
     const QRXProperties& Properties() const;
 
     // Drops unsaved changes, then reads the element again. They are dropped even when that raises.
     virtual void Refresh() = 0;
+
+protected:
+    explicit QRXElement(const std::weak_ptr<ArchiveSession>& session);
+
+    // Takes over what the archive holds, except where there is an unsaved edit. True when that differs from before.
+    bool AdoptElement(const protocol::ElementRecord& record);
+    void DiscardElementEdits();
+    const protocol::ElementRecord& Stored() const { return m_stored; }
+    std::optional<QString> EditedName() const;
+    std::optional<QString> EditedDescription() const;
+
+    std::weak_ptr<ArchiveSession> m_session;
+    QRXPermissions m_permissions;
+    bool m_isNew = false;
+
+private:
+    protocol::ElementRecord m_stored;
+    QString m_name;
+    QString m_description;
+    QRXProperties m_properties;
 };
 
 } // namespace vellum

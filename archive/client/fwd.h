@@ -8,6 +8,8 @@
 
 namespace vellum {
 
+class ArchiveSession;
+class ItemCache;
 class QRXAccount;
 class QRXAttribute;
 class QRXConnection;
@@ -19,6 +21,7 @@ class QRXParameters;
 class QRXPermission;
 class QRXProperty;
 class QRXRequestItem;
+struct TreeChanges;
 
 using QRXAccountPtr = std::shared_ptr<QRXAccount>;
 using QRXAttributePtr = std::shared_ptr<QRXAttribute>;

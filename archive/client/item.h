@@ -6,9 +6,11 @@
 namespace vellum {
 
 // A connection has one object for each item, so all its users see the same unsaved edits.
-class QRXItem : public QRXElement
+class QRXItem : public QRXElement, public std::enable_shared_from_this<QRXItem>
 {
 public:
+    QRXItem(const std::weak_ptr<ArchiveSession>& session, const protocol::ItemRecord& record);
+
     bool IsGroup() const;
     bool ReadOnly() const;
 
@@ -20,11 +22,29 @@ public:
 
     void SetParent(const QRXItemPtr& parent);
 
+    QString LocationPath() const override;
+    bool Edited() const override; // its attributes count too
     void Refresh() override;
     // Stores the item with its attributes in one transaction; its permission list too, when that was edited and
     // `keepPermissions` is false. False when the name is taken in the group. Raises when a right is missing or the
     // archive cannot be reached. The edits stay unless they were stored.
     bool Save(bool keepPermissions = false);
+
+private:
+    friend class ItemCache;
+    friend class QRXAttribute;
+    friend class QRXAttributes;
+
+    void Adopt(const protocol::ItemRecord& record, TreeChanges& changes);
+    void AdoptAttributes(const std::vector<protocol::AttributeRecord>& records, TreeChanges& changes);
+    QString Path() const;
+
+    bool m_isGroup;
+    bool m_readOnly;
+    int m_storedParentId;
+    int m_parentId;
+    bool m_attributesLoaded;
+    QRXAttributes m_attributes;
 };
 
 class QRXItems
@@ -44,6 +64,13 @@ public:
 
     // Deletes the item and all under it. Raises when a right is missing or the archive cannot be reached.
     bool Delete(int itemId);
+
+private:
+    friend class QRXConnection;
+
+    QRXItemPtr Create(const QString& name, const QRXItemPtr& parent, const QString& description, bool isGroup);
+
+    std::weak_ptr<ArchiveSession> m_session;
 };
 
 } // namespace vellum

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/client/fwd.h"
+#include "archive/protocol/records.h"
 #include "platform/core/collection.h"
 
 namespace vellum {
@@ -25,15 +26,23 @@ using QRXAccounts = Collection<QRXAccountPtr>;
 class QRXPermission
 {
 public:
-    QRXAccountPtr Account() const;
-    int Rights() const; // AccessRightFlags
-    void SetRights(int rights);
+    QRXPermission(QRXAccountPtr account, int rights);
+
+    QRXAccountPtr Account() const { return m_account; }
+    int Rights() const { return m_rights; } // AccessRightFlags
+    void SetRights(int rights) { m_rights = rights; }
+
+private:
+    QRXAccountPtr m_account;
+    int m_rights;
 };
 
 // Changes take effect when the element is saved.
 class QRXPermissions
 {
 public:
+    explicit QRXPermissions(std::weak_ptr<ArchiveSession> session);
+
     int Count() const;
     QRXPermissionPtr Item(int index) const;                  // from 1; raises when missing
     QRXPermissionPtr Item(const QString& accountName) const; // raises when missing
@@ -45,6 +54,20 @@ public:
 
     std::vector<QRXPermissionPtr>::const_iterator begin() const;
     std::vector<QRXPermissionPtr>::const_iterator end() const;
+
+private:
+    friend class QRXAttribute;
+    friend class QRXElement;
+    friend class QRXItem;
+
+    // Nothing while the list is as the archive holds it.
+    std::optional<std::vector<protocol::PermissionRecord>> Edits() const;
+    void Adopt(const std::vector<protocol::PermissionRecord>& stored);
+    void DiscardEdits();
+
+    std::weak_ptr<ArchiveSession> m_session;
+    std::vector<protocol::PermissionRecord> m_stored;
+    Collection<QRXPermissionPtr> m_permissions;
 };
 
 } // namespace vellum

@@ -10,32 +10,50 @@
 
 namespace vellum {
 
+struct PortalLogin;
+
 enum class LoginStatus { Refused = 0, LoggedIn = 1 };
 
 class QRXUser
 {
 public:
+    QRXUser(std::shared_ptr<PortalLogin> login, int id, QStringList groups);
+
     // False when the old password is wrong or the new one is not accepted.
     bool ChangePassword(const QString& oldPassword, const QString& newPassword);
     QStringList Groups(); // "Everyone" among them
+
+private:
+    std::shared_ptr<PortalLogin> m_login;
+    int m_id;
+    QStringList m_groups;
 };
 
 class QRXUsers
 {
 public:
-    // The key is the user's name or ID. Raises for an unknown user.
+    explicit QRXUsers(std::shared_ptr<PortalLogin> login);
+
+    // The key is the user's name or ID. Raises for an unknown user, and for another user unless an administrator asks.
     QRXUser Item(const QString& key, int reserved = 0);
+
+private:
+    std::shared_ptr<PortalLogin> m_login;
 };
 
 class QRXData
 {
 public:
-    // `server` is what ResolveServer gave, or a computer's name with or without "\Quorix".
+    // `server` is what ResolveServer gave, or a computer's name with or without "\Quorix". A refusal leaves an
+    // earlier login as it was.
     LoginStatus Login(const QString& server, const QString& database, int reserved, const QString& userName,
                       const QString& password);
     // 0 when not logged in, -1 when the name or the password is wrong.
     int GetUserID(const QString& userName, const QString& password);
-    QRXUsers Users();
+    QRXUsers Users(); // raises when not logged in
+
+private:
+    std::shared_ptr<PortalLogin> m_login;
 };
 
 class QRXServerData
@@ -56,6 +74,9 @@ public:
     // `credentials` is "project,account,0,password". The request has the fields "AttribID", "Alias", "ParamName",
     // "ParamValue" and "ArrayIndex". Merged, the answer is one record set of "DateTime" and a field for each attribute.
     std::vector<RecordsetPtr> RequestData(const QString& credentials, bool mergeResults, const Recordset& request);
+
+private:
+    QString m_computer;
 };
 
 } // namespace vellum

@@ -33,9 +33,8 @@ void Channel::Exchange(const char* path, const QByteArray& body, const std::func
 
     const auto response = Post(path, body);
     if (http::FindHeader(response.headers, "Content-Type") != ContentType) {
-        throw Failure(ArchiveError::BadAnswer,
-                      QString("What answers at %1 is not an archive (HTTP status %2).")
-                          .arg(m_url, QString::number(static_cast<int>(response.status))));
+        throw Failure(ArchiveError::BadAnswer, QString("What answers at %1 is not an archive (HTTP status %2).")
+                                                   .arg(m_url, QString::number(static_cast<int>(response.status))));
     }
 
     std::optional<Refusal> refusal;

@@ -57,7 +57,9 @@ QString Expectation(AttributeDataType type)
     case FieldType::Time:
         return "a date";
     case FieldType::Integer:
-        return QString("a whole number from %1 to %2").arg(qint64(RangeOf(type).first)).arg(qint64(RangeOf(type).second));
+        return QString("a whole number from %1 to %2")
+            .arg(qint64(RangeOf(type).first))
+            .arg(qint64(RangeOf(type).second));
     case FieldType::Number:
         return "a number";
     }

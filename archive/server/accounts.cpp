@@ -21,8 +21,9 @@ struct StoredUser
 std::optional<StoredUser> FindUser(Database& database, const Variant& nameOrId)
 {
     auto row = database.Select(
-        nameOrId.IsText() ? "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND name = ?"
-                          : "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND id = ?",
+        nameOrId.IsText()
+            ? "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND name = ?"
+            : "SELECT id, name, is_administrator, password_hash FROM accounts WHERE NOT is_group AND id = ?",
         nameOrId);
     if (!row.Next())
         return std::nullopt;

@@ -53,7 +53,8 @@ void StorePermissions(Database& database, ElementKind kind, int id, const std::v
 void RequireRights(const ElementRecord& element, int needed, const char* action)
 {
     if ((element.rights & needed) != needed)
-        throw Failure(ArchiveError::AccessDenied, QString("You are not permitted to %1 '%2'.").arg(action, element.name));
+        throw Failure(ArchiveError::AccessDenied,
+                      QString("You are not permitted to %1 '%2'.").arg(action, element.name));
 }
 
 } // namespace vellum::archive

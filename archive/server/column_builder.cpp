@@ -37,7 +37,8 @@ void CellBudget::Spend(qint64 cells)
 {
     m_left -= cells;
     if (m_left < 0)
-        throw protocol::Failure(ArchiveError::BadRequest, "That is too much data for one request. Ask for a shorter time.");
+        throw protocol::Failure(ArchiveError::BadRequest,
+                                "That is too much data for one request. Ask for a shorter time.");
 }
 
 std::vector<Field> ReadColumns(Query& rows, std::vector<ColumnBuilder> columns, CellBudget& budget)

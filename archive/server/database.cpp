@@ -20,7 +20,8 @@ auto Guarded(Step&& step)
     try {
         return step();
     } catch (const SQLite::Exception& failure) {
-        throw protocol::Failure(ArchiveError::StoreFailed, QString("The archive's store failed: %1.").arg(failure.what()));
+        throw protocol::Failure(ArchiveError::StoreFailed,
+                                QString("The archive's store failed: %1.").arg(failure.what()));
     }
 }
 

@@ -82,9 +82,9 @@ private:
 
     Recordset ReadSamples(const SourceAttribute& attribute, const QString& alias, TimeWindow window)
     {
-        auto rows = m_database.Select(
-            "SELECT time, value FROM samples WHERE tag_id = ? AND time BETWEEN ? AND ? ORDER BY time", attribute.tagId,
-            window.start, window.end);
+        auto rows =
+            m_database.Select("SELECT time, value FROM samples WHERE tag_id = ? AND time BETWEEN ? AND ? ORDER BY time",
+                              attribute.tagId, window.start, window.end);
         // A history of on and off is there to be charted, so it counts as numbers.
         const auto type = protocol::FieldTypeOf(attribute.record.dataType);
         return Recordset(ReadColumns(
@@ -98,11 +98,10 @@ private:
         auto rows = m_database.Select("SELECT active, ended, acknowledged FROM events WHERE tag_id = ? AND active <= ? "
                                       "AND (ended IS NULL OR ended >= ?) ORDER BY active",
                                       attribute.tagId, window.end, window.start);
-        auto fields = ReadColumns(rows,
-                                  {{"ActiveDateTime", FieldType::Time},
-                                   {"EndDateTime", FieldType::Time},
-                                   {"AckDateTime", FieldType::Time}},
-                                  m_budget);
+        auto fields = ReadColumns(
+            rows,
+            {{"ActiveDateTime", FieldType::Time}, {"EndDateTime", FieldType::Time}, {"AckDateTime", FieldType::Time}},
+            m_budget);
         const int count = fields.front().RowCount();
         // The name travels with every row, and the caller chose its length.
         m_budget.Spend(count * (1 + alias.size() / 4));

@@ -112,7 +112,7 @@ http::Response Encoded(http::Status status, const QByteArray& body)
 http::Response Refuse(const Error& error)
 {
     const std::pair<ArchiveError, http::Status> statuses[] = {
-        {ArchiveError::LoginRefused, http::Status::Forbidden}, {ArchiveError::AccessDenied, http::Status::Forbidden},
+        {ArchiveError::LoginRefused, http::Status::Forbidden},  {ArchiveError::AccessDenied, http::Status::Forbidden},
         {ArchiveError::UnknownProject, http::Status::NotFound}, {ArchiveError::NotFound, http::Status::NotFound},
         {ArchiveError::BadRequest, http::Status::BadRequest},
     };
@@ -160,10 +160,10 @@ http::Response Service::Route(Database& database, const http::Request& request)
 
 QByteArray Service::Call(Database& database, const QByteArray& path, protocol::Reader& body)
 {
-    static const auto calls = CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword,
-                                        protocol::ReadCatalogue, protocol::ReadLevels, protocol::ReadData,
-                                        protocol::SaveItem, protocol::SaveAttribute, protocol::DeleteItem,
-                                        protocol::WriteValue>();
+    static const auto calls =
+        CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
+                  protocol::ReadLevels, protocol::ReadData, protocol::SaveItem, protocol::SaveAttribute,
+                  protocol::DeleteItem, protocol::WriteValue>();
     const auto credentials = body.Read<protocol::Credentials>();
     if (path == protocol::FindProject::Path)
         return protocol::Encode(RequireProject(database, credentials.project));

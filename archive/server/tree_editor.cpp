@@ -176,7 +176,8 @@ void TreeEditor::StoreCopies(int itemId, bool isGroup, const std::vector<Attribu
 
 void TreeEditor::StoreCopy(int itemId, const AttributeDraft& draft)
 {
-    if (!m_database.Exists("SELECT 1 FROM favourite_attributes WHERE item_id = ? AND attribute_id = ?", itemId, draft.id))
+    if (!m_database.Exists("SELECT 1 FROM favourite_attributes WHERE item_id = ? AND attribute_id = ?", itemId,
+                           draft.id))
         m_view.RequireAttribute(draft.id);
     CheckDraft(draft);
     m_database.Run("INSERT INTO favourite_attributes VALUES (?1, ?2, "
@@ -184,7 +185,8 @@ void TreeEditor::StoreCopy(int itemId, const AttributeDraft& draft)
                    "ON CONFLICT DO UPDATE SET name = ?3, description = ?4",
                    itemId, draft.id, draft.name, draft.description);
     for (const auto& [name, value] : draft.parameters)
-        m_database.Run("INSERT OR REPLACE INTO favourite_parameters VALUES (?, ?, ?, ?)", itemId, draft.id, name, value);
+        m_database.Run("INSERT OR REPLACE INTO favourite_parameters VALUES (?, ?, ?, ?)", itemId, draft.id, name,
+                       value);
 }
 
 // A value that no request could use is refused now, rather than failing for everyone who opens the favourite.
@@ -195,7 +197,8 @@ void TreeEditor::CheckDraft(const AttributeDraft& draft) const
         auto row = m_database.Select("SELECT data_type FROM parameters WHERE attribute_id = ? AND name = ?", draft.id,
                                      parameter.name);
         if (!row.Next())
-            throw Failure(ArchiveError::BadRequest, QString("'%1' has no parameter '%2'.").arg(draft.name, parameter.name));
+            throw Failure(ArchiveError::BadRequest,
+                          QString("'%1' has no parameter '%2'.").arg(draft.name, parameter.name));
         CheckLength(parameter.value.ToText(), LongestText, "parameter");
         const auto type = AttributeDataType(row.Int(0));
         if (IsDateType(type))
@@ -225,7 +228,8 @@ SaveOutcome TreeEditor::SaveSource(const SaveAttribute& call)
         m_database.Run("UPDATE attributes SET name = ?, description = ? WHERE id = ?", draft->name, draft->description,
                        draft->id);
         for (const auto& [name, value] : draft->parameters)
-            m_database.Run("UPDATE parameters SET value = ? WHERE attribute_id = ? AND name = ?", value, draft->id, name);
+            m_database.Run("UPDATE parameters SET value = ? WHERE attribute_id = ? AND name = ?", value, draft->id,
+                           name);
     }
     if (call.permissions)
         StorePermissions(m_database, ElementKind::Attribute, call.attributeId, *call.permissions);

@@ -52,10 +52,10 @@ void TreeView::Describe(ElementRecord& element, ElementKind kind) const
 {
     element.permissions = ReadPermissions(m_database, kind, element.id);
     element.rights = m_caller.RightsIn(element.permissions, kind);
-    auto row = m_database.Select(kind == ElementKind::Item
-                                     ? "SELECT name, value FROM item_properties WHERE item_id = ? ORDER BY name"
-                                     : "SELECT name, value FROM attribute_properties WHERE attribute_id = ? ORDER BY name",
-                                 element.id);
+    auto row = m_database.Select(
+        kind == ElementKind::Item ? "SELECT name, value FROM item_properties WHERE item_id = ? ORDER BY name"
+                                  : "SELECT name, value FROM attribute_properties WHERE attribute_id = ? ORDER BY name",
+        element.id);
     while (row.Next())
         element.properties.push_back({row.Text(0), row.Value(1)});
 }

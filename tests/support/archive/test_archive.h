@@ -1,7 +1,9 @@
-// A real archive with a small sample plant, served over loopback for the length of one test.
+// A real archive with the sample plant, served over loopback for the length of one test. Its history is the twelve
+// hours up to its creation, and does not move. archive/sample/sample_ids.h says what it holds.
 #pragma once
 
 #include "archive/client/connection.h"
+#include "archive/sample/sample_ids.h"
 
 #include <memory>
 
@@ -23,7 +25,7 @@ public:
     static QString ConnectionString(const QString& account = "engineer");
     QRXConnectionPtr Connect(const QString& account = "engineer") const;
 
-    // Start() comes back on the same port, having forgotten who was logged in.
+    // Start() comes back on the same port.
     void Stop();
     void Start();
 

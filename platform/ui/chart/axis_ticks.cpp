@@ -52,13 +52,11 @@ std::vector<AxisTick> NumberTicks(const ChartAxis& axis, AxisSide side, AxisRang
     const auto ticksAt = [&](double pitch) {
         return MultiplesOf(RoundStep(std::max(axis.increment, range.Size() * pitch / room.length)), range);
     };
-    if (side == AxisSide::Left) {
-        auto ticks = ticksAt(NumberPitchDown);
-        // One number alone gives no scale.
-        return ticks.size() > 1 ? ticks : ticksAt(room.metrics.height());
-    }
-    const int widest = WidestLabel(ticksAt(NumberPitchAcross), room.metrics);
-    return ticksAt(std::max(NumberPitchAcross, widest + LabelGap));
+    const bool left = side == AxisSide::Left;
+    const int closest = left ? room.metrics.height() : WidestLabel(ticksAt(NumberPitchAcross), room.metrics) + LabelGap;
+    auto ticks = ticksAt(std::max(closest, left ? NumberPitchDown : NumberPitchAcross));
+    // One number alone gives no scale.
+    return ticks.size() > 1 ? ticks : ticksAt(closest);
 }
 
 // Steps are counted on the wall clock, so that labels stay on round local times when daylight saving begins or ends.
@@ -91,7 +89,7 @@ std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const Ax
 {
     const DatePattern pattern(axis.datePattern);
     const Time widestMoment = FromLocal({QDate(2000, 12, 28), QTime(22, 58, 58)});
-    const int pitch = room.metrics.horizontalAdvance(pattern.Format(widestMoment)) + LabelGap;
+    const int pitch = room.metrics.horizontalAdvance(pattern.Format(widestMoment)) + 2 * LabelGap;
     const double least = range.Size() * pitch / room.length;
     const milliseconds step = TimeStep(least);
 

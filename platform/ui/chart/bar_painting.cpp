@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vellum {
 
@@ -18,6 +19,8 @@ constexpr double ThickestHorizontalBar = 36;
 constexpr double ThickestGanttBar = 20;
 constexpr double SmallestOutlinedBar = 4;
 constexpr int MarkGap = 4;
+constexpr int MarkOverhang = 14; // into the margin right of the stage
+constexpr size_t MostSmoothBoxes = 100;
 
 struct Bar
 {
@@ -74,33 +77,53 @@ std::vector<Bar> ValueBars(std::span<const ChartSeries* const> group, const Proj
     return bars;
 }
 
-// Events by the thousand fall on the same pixels; each stretch of one colour in a lane becomes one bar.
-std::vector<Bar> Joined(std::vector<Bar> bars)
+// Events by the thousand fall on the same pixels. This gathers the bars of one colour in one lane, so that those that
+// overlap are painted as one.
+class Track
 {
-    std::ranges::sort(bars, {}, [](const Bar& bar) { return std::tuple(bar.face.top(), bar.colour, bar.face.left()); });
-    std::vector<Bar> joined;
-    for (const Bar& bar : bars) {
-        Bar* last = joined.empty() ? nullptr : &joined.back();
-        if (last && last->face.top() == bar.face.top() && last->colour == bar.colour
-            && bar.face.left() < last->face.right())
-            last->face |= bar.face;
-        else
-            joined.push_back(bar);
+public:
+    void Add(const QRectF& face)
+    {
+        const auto column = static_cast<size_t>(face.left());
+        m_rightEdges.resize(std::max(m_rightEdges.size(), column + 1));
+        m_rightEdges[column] = std::max(m_rightEdges[column], static_cast<float>(face.right()));
+        m_lane = face;
     }
-    return joined;
-}
+
+    void AppendTo(std::vector<Bar>& bars, QRgb colour) const
+    {
+        double covered = 0;
+        for (size_t column = 0; column < m_rightEdges.size(); ++column) {
+            const auto left = static_cast<double>(column);
+            if (m_rightEdges[column] <= covered)
+                continue;
+            if (left >= covered)
+                bars.push_back({QRectF(left, m_lane.top(), 0, m_lane.height()), colour, std::nullopt});
+            covered = m_rightEdges[column];
+            bars.back().face.setRight(covered);
+        }
+    }
+
+private:
+    std::vector<float> m_rightEdges; // of the longest bar that starts in each column of pixels
+    QRectF m_lane;
+};
 
 std::vector<Bar> GanttBars(const ChartSeries& series, double thickness, const Projection& projection)
 {
-    std::vector<Bar> bars;
+    std::map<std::pair<QRgb, double>, Track> tracks;
+    const double half = std::round(thickness / 2);
     for (int index = 0; index < series.Count(); ++index) {
         const QPointF start = projection.Pixel(series.Points()[index]);
-        const double top = std::round(start.y()) - std::round(thickness / 2);
-        const QPointF end(projection.X(series.Ends()[index]), top + 2 * std::round(thickness / 2));
-        if (const auto face = FaceBetween({start.x(), top}, end, projection))
-            bars.push_back({*face, series.BarColour(index).rgb(), std::nullopt});
+        const double middle = std::round(start.y());
+        const QPointF end(projection.X(series.Ends()[index]), middle + half);
+        if (const auto face = FaceBetween({start.x(), middle - half}, end, projection))
+            tracks[{series.BarColour(index).rgb(), middle}].Add(*face);
     }
-    return Joined(std::move(bars));
+    std::vector<Bar> bars;
+    for (const auto& [key, track] : tracks)
+        track.AppendTo(bars, key.first);
+    return bars;
 }
 
 void PaintBar(QPainter& painter, const Bar& bar, QPointF depth)
@@ -127,16 +150,16 @@ void PaintInDepthOrder(QPainter& painter, std::vector<Bar>& bars, QPointF depth)
 {
     if (!depth.isNull())
         std::ranges::sort(bars, {}, [](const Bar& bar) { return std::pair(-bar.face.bottom(), bar.face.left()); });
-    painter.setRenderHint(QPainter::Antialiasing, !depth.isNull());
+    painter.setRenderHint(QPainter::Antialiasing, !depth.isNull() && bars.size() <= MostSmoothBoxes);
     for (const Bar& bar : bars)
         PaintBar(painter, bar, depth);
 }
 
 // From the last bar back, which in a ranking is the longest. A mark that would cover another is left out.
-void PaintMarks(QPainter& painter, const std::vector<Bar>& bars, bool upright, QPointF depth)
+void PaintMarks(QPainter& painter, const std::vector<Bar>& bars, bool upright, QPointF depth, double rightEdge)
 {
     const QFontMetricsF metrics(painter.font());
-    painter.setPen(Qt::black);
+
     QRectF previous;
     for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
         if (!bar->mark)
@@ -152,6 +175,10 @@ void PaintMarks(QPainter& painter, const std::vector<Bar>& bars, bool upright, Q
             upright ? place.intersects(previous) : place.top() < previous.bottom() && place.bottom() > previous.top();
         if (clashes)
             continue;
+        const bool inside = !upright && place.right() > rightEdge + MarkOverhang;
+        if (inside)
+            place.moveTo(bar->face.right() - MarkGap - place.width(), place.top() - depth.y() / 2);
+        painter.setPen(inside && qGray(bar->colour) < 128 ? Qt::white : Qt::black);
         painter.drawText(place, Qt::AlignCenter | Qt::TextDontClip, text);
         previous = place;
     }
@@ -193,7 +220,7 @@ void PaintBars(QPainter& painter, std::span<const ChartSeries* const> group, con
     const QPointF depth =
         DepthFor(upright ? std::max(6.0, bars.front().face.width()) : bars.front().face.height() * 0.3, projection);
     PaintInDepthOrder(painter, bars, depth);
-    PaintMarks(painter, bars, upright, depth);
+    PaintMarks(painter, bars, upright, depth, projection.Area().right() + projection.Depth().x());
 }
 
 } // namespace vellum

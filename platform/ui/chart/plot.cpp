@@ -1,6 +1,7 @@
 #include "platform/ui/chart/plot.h"
 
 #include "platform/ui/chart/axis_scaling.h"
+#include "platform/ui/chart/legend.h"
 #include "platform/ui/chart/stage_painting.h"
 
 #include <qcustomplot.h>
@@ -11,8 +12,7 @@ namespace {
 
 constexpr QColor InkColour(48, 48, 48);
 constexpr QColor AxisColour(110, 110, 110);
-constexpr QSize SwatchSize(20, 10);
-constexpr int LegendGap = 14;
+
 constexpr int EdgeGap = 6;
 constexpr int LabelSize = 11;
 constexpr int TitleSize = 14;
@@ -35,38 +35,6 @@ private:
     std::function<void(QPainter&)> m_paint;
 };
 
-class LegendEntry : public QCPAbstractLegendItem
-{
-public:
-    LegendEntry(QCPLegend* legend, QString text, const QColor& colour)
-        : QCPAbstractLegendItem(legend)
-        , m_text(std::move(text))
-        , m_colour(colour)
-    {
-    }
-
-    QSize minimumOuterSizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {SwatchSize.width() + EdgeGap + metrics.horizontalAdvance(m_text) + LegendGap, metrics.height() + 2};
-    }
-
-protected:
-    void draw(QCPPainter* painter) override
-    {
-        const QRect swatch(QPoint(mRect.left(), mRect.center().y() - SwatchSize.height() / 2 + 1), SwatchSize);
-        painter->fillRect(swatch, m_colour.darker(140));
-        painter->fillRect(swatch.adjusted(1, 1, -1, -1), m_colour);
-        painter->setFont(font());
-        painter->setPen(InkColour);
-        painter->drawText(mRect.adjusted(SwatchSize.width() + EdgeGap, 0, 0, 0), Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_colour;
-};
-
 } // namespace
 
 class Plot::View : public QCustomPlot
@@ -87,7 +55,7 @@ protected:
 private:
     void StyleAxis(QCPAxis& axis);
     void ArrangeRows(QSize size);
-    void AddLegend(QSize size);
+
     void LabelAxis(AxisSide side);
 
     const ChartContent& m_content;
@@ -113,6 +81,7 @@ Plot::View::View(const ChartContent& content, QWidget* parent)
     // Nothing is drawn above the legend, and a buffered layer costs a second picture of the whole chart.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plotLayout()->setRowSpacing(0);
+    m_stage->setMinimumSize(1, 1);
     // In pixels: a size in points would grow with a printer's resolution, on top of the scaling.
     m_labelFont.setPixelSize(LabelSize);
     StyleAxis(*xAxis);
@@ -188,51 +157,7 @@ void Plot::View::ArrangeRows(QSize size)
     }
     rows.addElement(rows.rowCount(), 0, m_stage);
     if (m_content.legendVisible)
-        AddLegend(size);
-}
-
-// The legend never takes more than a third of the height; its texts are shortened first.
-void Plot::View::AddLegend(QSize size)
-{
-    const QFontMetrics metrics(m_labelFont);
-    const int mostRows = size.height() / 3 / metrics.height();
-    std::vector<const ChartSeries*> listed;
-    int widestText = 0;
-    for (const auto& series : m_content.series) {
-        if (series->active && !series->Caption().isEmpty()) {
-            listed.push_back(series.get());
-            widestText = std::max(widestText, metrics.horizontalAdvance(series->Caption()));
-        }
-    }
-    if (listed.empty() || mostRows < 1)
-        return;
-
-    const int count = static_cast<int>(listed.size());
-    const int room = size.width() - 2 * EdgeGap;
-    const int aroundText = SwatchSize.width() + EdgeGap + LegendGap;
-    const int rows = std::min(mostRows, (count - 1) / std::max(1, room / (widestText + aroundText)) + 1);
-    const int columns = (count - 1) / rows + 1;
-
-    auto* legend = new QCPLegend;
-    auto* centred = new QCPLayoutGrid;
-    plotLayout()->addElement(plotLayout()->rowCount(), 0, centred);
-    plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
-    centred->setColumnSpacing(0);
-    centred->setMargins({0, 0, 0, EdgeGap - 2});
-    for (QCPLayoutElement* cell : {new QCPLayoutElement, static_cast<QCPLayoutElement*>(legend), new QCPLayoutElement})
-        centred->addElement(0, centred->columnCount(), cell);
-    centred->setColumnStretchFactor(1, 0.001);
-    legend->setLayer(QStringLiteral("legend"));
-    legend->setFont(m_labelFont);
-    legend->setBorderPen(Qt::NoPen);
-    legend->setMargins({});
-    legend->setRowSpacing(0);
-    legend->setColumnSpacing(0);
-    for (int index = 0; index < count; ++index) {
-        const QString text =
-            metrics.elidedText(listed[index]->Caption(), Qt::ElideMiddle, room / columns - aroundText + 1);
-        legend->addElement(index / columns, index % columns, new LegendEntry(legend, text, listed[index]->colour));
-    }
+        AddLegend(rows, m_content, m_labelFont, size);
 }
 
 // How many labels fit depends on the length of the axis, and that on the labels of the other axis.

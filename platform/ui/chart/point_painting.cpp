@@ -13,7 +13,9 @@ constexpr double LineWidth = 1.6;
 constexpr double MarkerRadius = 2.5;
 // Smoothing costs by the length of the line. A longer one than this is a band of noise, which gains nothing by it.
 constexpr double LongestSmoothLine = 30000;
-constexpr size_t MostOutlinedMarkers = 5000;
+constexpr qsizetype MostOutlinedMarkers = 1500;
+constexpr qsizetype MostLargeDots = 20000;
+constexpr qsizetype MostSmoothRibbonPieces = 300;
 
 // The points in view and a neighbour on each side, so that the line runs to the edges.
 std::span<const ChartPoint> InView(std::span<const ChartPoint> points, AxisRange range)
@@ -90,7 +92,7 @@ QList<QLineF> Segments(const ChartSeries& series, const Projection& projection)
 void PaintRibbon(QPainter& painter, const QList<QLineF>& segments, const QColor& colour, QPointF depth)
 {
     const QColor lit = colour.value() < 64 ? QColor(Qt::darkGray) : colour;
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, segments.size() <= MostSmoothRibbonPieces);
     painter.setPen(Qt::NoPen);
     for (const QLineF& segment : segments) {
         const bool underside = segment.dx() * depth.y() - segment.dy() * depth.x() > 0;
@@ -133,16 +135,17 @@ QList<QPointF> MarkerPlaces(const ChartSeries& series, const Projection& project
 
 void PaintMarkers(QPainter& painter, const QList<QPointF>& places, const QColor& colour)
 {
-    const bool few = static_cast<size_t>(places.size()) <= MostOutlinedMarkers;
+    const bool few = places.size() <= MostOutlinedMarkers;
     painter.setRenderHint(QPainter::Antialiasing, few);
     painter.setPen(QPen(colour.darker(170), 0.8));
     painter.setBrush(colour);
     const QColor ofCloud = colour.darker(125);
+    const QSizeF dot = places.size() <= MostLargeDots ? QSizeF(3, 3) : QSizeF(2, 2);
     for (const QPointF& place : places) {
         if (few)
             painter.drawEllipse(place, MarkerRadius, MarkerRadius);
         else
-            painter.fillRect(QRectF(place - QPointF(1, 1), QSizeF(2, 2)), ofCloud);
+            painter.fillRect(QRectF(place - QPointF(dot.width(), dot.height()) / 2, dot), ofCloud);
     }
 }
 

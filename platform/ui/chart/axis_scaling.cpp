@@ -61,6 +61,8 @@ Demand DemandOf(const ChartSeries& series, AxisSide side)
     return {extent, Air, Air};
 }
 
+} // namespace
+
 AxisRange FittingRange(const ChartContent& content, AxisSide side)
 {
     const auto drawn = content.DrawnSeries();
@@ -81,8 +83,6 @@ AxisRange FittingRange(const ChartContent& content, AxisSide side)
         return Widened(extent, axis.IsDateTime() ? 5 * Second : std::max(1.0, std::abs(extent.lower) * Air));
     return {extent.lower - extent.Size() * all.airBelow, extent.upper + extent.Size() * all.airAbove};
 }
-
-} // namespace
 
 AxisRange RangeToShow(const ChartContent& content, AxisSide side)
 {

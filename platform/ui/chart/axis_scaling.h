@@ -5,8 +5,10 @@
 
 namespace vellum {
 
-// The fixed range, or else one that fits the drawn series with some air around them. It is always finite and never
-// too narrow to draw.
+// Holds the drawn series with some air around them.
+AxisRange FittingRange(const ChartContent& content, AxisSide side);
+
+// The fixed range, or else the fitting one. It is always finite and never too narrow to draw.
 AxisRange RangeToShow(const ChartContent& content, AxisSide side);
 
 // True for the axis along which a series' bars stand side by side.

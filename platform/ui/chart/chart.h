@@ -1,5 +1,5 @@
-// The chart control. Dragging a box or turning the wheel zooms, dragging with the right button scrolls, and a double
-// click or a box dragged leftwards shows everything again.
+// The chart control. Dragging a box or turning the wheel zooms, dragging with the right button then scrolls, and a
+// double click or a box dragged leftwards shows everything again.
 #pragma once
 
 #include "platform/ui/chart/chart_content.h"

@@ -16,6 +16,17 @@ namespace vellum {
 namespace {
 
 constexpr int SeriesIndexRole = Qt::UserRole;
+constexpr int ColourRole = Qt::UserRole + 1;
+
+void SetColour(QListWidgetItem& item, const QColor& colour)
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(colour);
+    QIcon icon(swatch);
+    icon.addPixmap(swatch, QIcon::Selected); // or the selection would tint it
+    item.setIcon(icon);
+    item.setData(ColourRole, colour);
+}
 
 QString ListedName(const ChartSeries& series, int index)
 {
@@ -65,7 +76,7 @@ QWidget* ChartEditor::MakeSeriesBox(const ChartContent& content)
             continue;
         auto* item = new QListWidgetItem(ListedName(series, index), m_series);
         item->setCheckState(series.active ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::DecorationRole, series.colour);
+        SetColour(*item, series.colour);
         item->setData(SeriesIndexRole, index);
     }
     m_series->setCurrentRow(0);
@@ -89,9 +100,9 @@ void ChartEditor::ChooseColour()
     QListWidgetItem* item = m_series->currentItem();
     if (!item)
         return;
-    QColorDialog dialog(item->data(Qt::DecorationRole).value<QColor>());
+    QColorDialog dialog(item->data(ColourRole).value<QColor>());
     if (ShowModal(dialog, this))
-        item->setData(Qt::DecorationRole, dialog.selectedColor());
+        SetColour(*item, dialog.selectedColor());
 }
 
 void ChartEditor::accept()
@@ -120,7 +131,7 @@ void ChartEditor::ApplyTo(ChartContent& content) const
         if (index >= std::ssize(content.series) || ListedName(*content.series[index], index) != item.text())
             continue;
         content.series[index]->active = item.checkState() == Qt::Checked;
-        content.series[index]->colour = item.data(Qt::DecorationRole).value<QColor>();
+        content.series[index]->colour = item.data(ColourRole).value<QColor>();
     }
 }
 

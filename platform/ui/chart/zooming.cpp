@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -46,6 +47,11 @@ bool Zooming::eventFilter(QObject*, QEvent* event)
     case QEvent::Wheel:
         Turn(*static_cast<QWheelEvent*>(event));
         return true;
+    case QEvent::ToolTip:
+        if (ZoomedAxes())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               QStringLiteral("Double-click to show everything."), &m_chart);
+        return true;
     default:
         return false;
     }
@@ -70,9 +76,9 @@ void Zooming::Move(QPoint to)
     if (m_drag->button == Qt::LeftButton) {
         m_band->setGeometry(QRect::span(m_drag->start, to));
         m_band->show();
-    } else if (m_chart.testAttribute(Qt::WA_SetCursor) || (to - m_drag->start).manhattanLength() >= SmallestBox) {
+    } else if (ZoomedAxes()) {
         m_chart.setCursor(Qt::ClosedHandCursor);
-        ShowBetween(m_drag->projection, m_drag->projection.Area().translated(m_drag->start - to));
+        ShowBetween(m_drag->projection, m_drag->projection.Area().translated(m_drag->start - to), ZoomedAxes());
     }
 }
 
@@ -91,13 +97,9 @@ void Zooming::Release(const QMouseEvent& event)
     if (way.x() <= -SmallestBox) {
         ShowAll();
     } else if (way.x() >= SmallestBox) {
-        QRectF box = QRectF(drag.start, event.pos()).normalized();
         // A level stroke picks a stretch of the bottom axis alone.
-        if (box.height() < SmallestBox) {
-            box.setTop(drag.projection.Area().top());
-            box.setBottom(drag.projection.Area().bottom());
-        }
-        ShowBetween(drag.projection, box);
+        ShowBetween(drag.projection, QRectF(drag.start, event.pos()).normalized(),
+                    std::abs(way.y()) < SmallestBox ? Qt::Horizontal : Qt::Horizontal | Qt::Vertical);
     }
 }
 
@@ -111,15 +113,45 @@ void Zooming::Turn(const QWheelEvent& event)
                                 {}, 1);
     const double share = std::pow(ShareLeftByNotch, event.angleDelta().y() / double(QWheelEvent::DefaultDeltasPerStep));
     const QPointF pivot = event.position();
-    ShowBetween(projection, QRectF(pivot + (area.topLeft() - pivot) * share, area.size() * share));
+    const Qt::Orientations axes = WheelAxes(pivot);
+    ShowBetween(projection, QRectF(pivot + (area.topLeft() - pivot) * share, area.size() * share), axes);
+
+    // Zooming out ends where everything is in view.
+    for (const auto& [side, orientation] :
+         {std::pair(AxisSide::Left, Qt::Vertical), std::pair(AxisSide::Bottom, Qt::Horizontal)}) {
+        auto& range = m_content.Axis(side).fixedRange;
+        if (share > 1 && range && range->Size() >= FittingRange(m_content, side).Size() && axes.testFlag(orientation))
+            range.reset();
+    }
 }
 
-void Zooming::ShowBetween(const Projection& projection, const QRectF& pixels)
+// The axis under the pointer, or else the one along which the data is strung out.
+Qt::Orientations Zooming::WheelAxes(QPointF pointer) const
+{
+    const QRectF area = m_plot.CurrentProjection().Area();
+    const SeriesKind kind = m_content.DrawnSeries().front()->Kind();
+    if (pointer.y() > area.bottom())
+        return Qt::Horizontal;
+    if (pointer.x() < area.left() || kind == SeriesKind::HorizontalBars)
+        return Qt::Vertical;
+    return kind == SeriesKind::Points ? Qt::Horizontal | Qt::Vertical : Qt::Horizontal;
+}
+
+Qt::Orientations Zooming::ZoomedAxes() const
+{
+    return Qt::Orientations()
+        .setFlag(Qt::Horizontal, m_content.bottom.fixedRange.has_value())
+        .setFlag(Qt::Vertical, m_content.left.fixedRange.has_value());
+}
+
+void Zooming::ShowBetween(const Projection& projection, const QRectF& pixels, Qt::Orientations axes)
 {
     const ChartPoint lower = projection.Value(pixels.bottomLeft());
     const ChartPoint upper = projection.Value(pixels.topRight());
-    m_content.bottom.fixedRange = AxisRange{lower.x, upper.x};
-    m_content.left.fixedRange = AxisRange{lower.y, upper.y};
+    if (axes.testFlag(Qt::Horizontal))
+        m_content.bottom.fixedRange = AxisRange{lower.x, upper.x};
+    if (axes.testFlag(Qt::Vertical))
+        m_content.left.fixedRange = AxisRange{lower.y, upper.y};
     m_plot.Invalidate();
 }
 

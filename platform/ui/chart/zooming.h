@@ -36,7 +36,9 @@ private:
     void Move(QPoint to);
     void Release(const QMouseEvent& event);
     void Turn(const QWheelEvent& event);
-    void ShowBetween(const Projection& projection, const QRectF& pixels);
+    Qt::Orientations WheelAxes(QPointF pointer) const;
+    Qt::Orientations ZoomedAxes() const;
+    void ShowBetween(const Projection& projection, const QRectF& pixels, Qt::Orientations axes);
     void ShowAll();
 
     QWidget& m_chart;

@@ -182,13 +182,16 @@ TEST_F(ChartTest, TheWheelZoomsAboutThePointerAndADoubleClickUndoesIt)
     EXPECT_NEAR(Bottom().lower, 36, 1);
     EXPECT_NEAR(Bottom().upper, 100, 1);
 
-    for (const int notches : {400, -4000}) {
-        turn({300, 150}, notches);
-        EXPECT_TRUE(std::isnormal(Bottom().Size())) << notches;
-    }
+    EXPECT_FALSE(chart.LeftAxis().fixedRange) << "the values of a line go on fitting";
+
+    turn({300, 150}, -3);
+    EXPECT_FALSE(chart.BottomAxis().fixedRange);
+
+    turn({5, 150}, 4000);
+    EXPECT_TRUE(Left().Size() > 0 && Left().Size() < 1e-6);
 
     QTest::mouseDClick(chart.windowHandle(), Qt::LeftButton, {}, {300, 150});
-    EXPECT_EQ(Bottom(), (AxisRange{0, 100}));
+    EXPECT_FALSE(chart.LeftAxis().fixedRange);
 }
 
 TEST_F(ChartTest, CopiesThePictureThatItShows)

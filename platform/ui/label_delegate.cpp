@@ -17,6 +17,11 @@ QSize LabelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight(option.fontMetrics)};
 }
 
+QWidget* LabelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return new QLineEdit(parent); // unlike Qt's own, it has a frame
+}
+
 void LabelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     // The row may be updated while the user types.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/busy_pointer.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -60,6 +62,15 @@ std::vector<Choice> Choices(PromptButtons buttons)
     return {ok};
 }
 
+// Without a desktop theme, Qt decorates standard buttons with pictures that match nothing else in the controls.
+void RemoveButtonIcons(const QDialog& dialog)
+{
+    for (const auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+        for (auto* button : box->buttons())
+            button->setIcon({});
+    }
+}
+
 void PlaceOver(QDialog& dialog, const QWidget& window)
 {
     if (!dialog.testAttribute(Qt::WA_Resized))
@@ -110,6 +121,7 @@ QString ShowInputBox(QWidget* owner, const QString& text, const QString& title, 
 bool ShowModal(QDialog& dialog, QWidget* owner)
 {
     const NormalPointer pointer;
+    RemoveButtonIcons(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (owner && owner->window()->isVisible() && !dialog.parentWidget())
         PlaceOver(dialog, *owner->window());

@@ -139,11 +139,11 @@ void TreeView::SelectNode(TreeNode* node)
 void TreeView::EnsureVisible(TreeNode& node)
 {
     // From the top down and by key, because a handler of Expand may add and remove nodes.
-    const auto key = node.Key();
-    QStringList above;
-    for (const auto* parent = node.Parent(); parent; parent = parent->Parent())
-        above.prepend(parent->Key());
-    for (const auto& parentKey : above) {
+    QStringList path;
+    for (const auto* step = &node; step; step = step->Parent())
+        path.prepend(step->Key());
+    const auto key = path.takeLast();
+    for (const auto& parentKey : path) {
         if (auto* parent = Find(parentKey))
             parent->SetExpanded(true);
     }

@@ -22,18 +22,16 @@ void NodeRenamer::tvSchema_BeforeLabelEdit(bool& cancel)
         cancel = !item || !CanRename(*item);
     }
 
-    if (!cancel) {
-        m_editedKey = m_tvSchema.SelectedNode()->Key();
+    if (!cancel)
         m_bLabelEditing = true;
-    }
 }
 
 void NodeRenamer::tvSchema_AfterLabelEdit(bool& cancel, const QString& newText)
 {
     const BusyPointer busy;
-    if (const auto attribute = m_schema.LookUp(m_tvSchema.Find(m_editedKey)).attribute)
+    if (const auto attribute = m_schema.LookUp(m_tvSchema.SelectedNode()).attribute)
         cancel = !Rename(*attribute, newText, [&] { return attribute->Save(); });
-    else if (const auto item = m_schema.ItemOf(m_tvSchema.Find(m_editedKey)))
+    else if (const auto item = m_schema.ItemOf(m_tvSchema.SelectedNode()))
         cancel = !Rename(*item, newText, [&] { return item->Save(true); });
     else
         cancel = true;

@@ -21,7 +21,6 @@ private:
 
     Schema& m_schema;
     TreeView& m_tvSchema;
-    QString m_editedKey; // the selection can move, or the node go, during the edit
     bool m_bLabelEditing = false;
 };
 

@@ -1,7 +1,5 @@
 #include "archive/client/item_cache.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace vellum {
@@ -63,9 +61,12 @@ void ItemCache::Apply(const std::vector<protocol::Level>& levels, const std::wea
                       TreeChanges& changes)
 {
     QSet<int> listed;
+    QSet<int> left;
     const auto adopt = [&](const protocol::ItemRecord& record) {
         listed.insert(record.element.id);
         auto& item = m_items[record.element.id];
+        if (item && item->m_storedParentId != record.parentId)
+            left.insert(item->m_storedParentId);
         if (item)
             item->Adopt(record, changes);
         else
@@ -90,6 +91,7 @@ void ItemCache::Apply(const std::vector<protocol::Level>& levels, const std::wea
     // An item that turned up in another level was moved, not deleted.
     std::erase_if(missing, [&](int itemId) { return listed.contains(itemId); });
     Remove(missing, changes);
+    DropFormerChildren(left);
 }
 
 void ItemCache::Remove(const std::vector<int>& itemIds, TreeChanges& changes)
@@ -114,12 +116,16 @@ void ItemCache::Remove(const std::vector<int>& itemIds, TreeChanges& changes)
         m_nextSibling.remove(itemId);
     }
     changes.deletedItems << removed;
+    DropFormerChildren(parents);
+}
 
+void ItemCache::DropFormerChildren(const QSet<int>& parents)
+{
     for (const int parent : parents) {
         if (!HasLevel(parent))
             continue;
         auto children = m_children.value(parent);
-        children.removeIf([this](int child) { return !m_items.contains(child); });
+        children.removeIf([&](int child) { return !Find(child) || Find(child)->m_storedParentId != parent; });
         SetChildren(parent, children);
     }
 }

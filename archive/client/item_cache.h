@@ -4,6 +4,7 @@
 #include "archive/client/item.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vellum {
 
@@ -42,6 +43,7 @@ public:
 
 private:
     void SetChildren(int itemId, const QList<int>& children);
+    void DropFormerChildren(const QSet<int>& parents);
 
     QHash<int, QRXItemPtr> m_items;
     QHash<int, QList<int>> m_children;

@@ -31,7 +31,7 @@ public:
     void Spend(qint64 cells);
 
 private:
-    qint64 m_left = 64'000'000;
+    qint64 m_left = 40'000'000;
 };
 
 // The remaining rows, with a builder for each column.

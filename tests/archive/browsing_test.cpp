@@ -77,4 +77,15 @@ TEST_F(Browsing, RefreshPicksUpOthersChangesAndKeepsOwnEdits)
     EXPECT_THAT(TakeEvents(), ElementsAre("DataRefreshed"));
 }
 
+TEST_F(Browsing, ItemThatAnotherUserMovedIsNotTakenForDeleted)
+{
+    SiblingNames(Item(Favorites)->FirstChild());
+    m_archive.Execute("UPDATE items SET parent_id = 20 WHERE id = 34");
+    EXPECT_EQ(SiblingNames(Item(Engineering)->FirstChild()).size(), 5U);
+    EXPECT_THAT(SiblingNames(Item(Favorites)->FirstChild()),
+                ElementsAre("Engineering", "Energy Watch", "Shift Overview"));
+    Item(Favorites)->Refresh();
+    EXPECT_THAT(TakeEvents(), ElementsAre("ItemUpdated 34"));
+}
+
 } // namespace vellum::test

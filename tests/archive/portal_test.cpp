@@ -1,0 +1,112 @@
+#include "tests/archive/archive_test.h"
+
+#include "archive/portal/portal.h"
+#include "platform/core/computer_name.h"
+
+#include <QFile>
+
+namespace vellum::test {
+
+using namespace sample;
+
+namespace {
+
+class Portal : public ArchiveTest
+{
+protected:
+    LoginStatus LogIn(const char* user, const char* password = TestArchive::Password)
+    {
+        return m_portal.Login(ComputerName() + "\\Quorix", Project, 0, user, password);
+    }
+
+    QRXData m_portal;
+};
+
+Recordset Request(const std::vector<std::vector<Variant>>& rows)
+{
+    Recordset request({{"AttribID", FieldType::Integer},
+                       {"Alias", FieldType::Text},
+                       {"ParamName", FieldType::Text},
+                       {"ParamValue", FieldType::Text},
+                       {"ArrayIndex", FieldType::Integer}});
+    for (const auto& row : rows)
+        request.AddRow(row);
+    return request;
+}
+
+} // namespace
+
+TEST_F(Portal, ResolvesAndLogsIn)
+{
+    const auto resolved = QRXServerData(ComputerName()).ResolveServer("lmwtesting");
+    EXPECT_EQ(resolved.database, Project);
+    EXPECT_TRUE(Raises(ArchiveError::UnknownProject, [] { QRXServerData(ComputerName()).ResolveServer("Other"); }));
+
+    EXPECT_EQ(LogIn("engineer", "wrong"), LoginStatus::Refused);
+    EXPECT_EQ(m_portal.GetUserID("engineer", TestArchive::Password), 0);
+    EXPECT_TRUE(Raises(ArchiveError::NotConnected, [&] { m_portal.Users(); }));
+    EXPECT_EQ(m_portal.Login(resolved.server, resolved.database, 0, "engineer", TestArchive::Password),
+              LoginStatus::LoggedIn);
+    EXPECT_GT(m_portal.GetUserID("engineer", TestArchive::Password), 0);
+    EXPECT_EQ(m_portal.GetUserID("engineer", "wrong"), -1);
+
+    m_archive.Stop();
+    EXPECT_TRUE(Raises(ArchiveError::Unreachable, [&] { LogIn("engineer"); }));
+}
+
+TEST_F(Portal, OnlyTheAdministratorSeesOthersGroups)
+{
+    LogIn("QRXSysAdmin");
+    EXPECT_EQ(m_portal.Users().Item("engineer").Groups(), QStringList({"Everyone", "Engineers"}));
+    EXPECT_EQ(m_portal.Users().Item("operator").Groups(), QStringList{"Everyone"});
+    EXPECT_TRUE(Raises(ArchiveError::NotFound, [&] { m_portal.Users().Item("nobody"); }));
+    LogIn("operator");
+    EXPECT_TRUE(Raises(ArchiveError::AccessDenied, [&] { m_portal.Users().Item("engineer"); }));
+}
+
+TEST_F(Portal, ChangedPasswordEndsTheOldOneEverywhere)
+{
+    LogIn("engineer");
+    const auto key = QString::number(m_portal.GetUserID("engineer", TestArchive::Password));
+    EXPECT_FALSE(m_portal.Users().Item(key).ChangePassword("wrong", "first secret"));
+    EXPECT_FALSE(m_portal.Users().Item(key).ChangePassword(TestArchive::Password, ""));
+    EXPECT_TRUE(m_portal.Users().Item(key).ChangePassword(TestArchive::Password, "first secret"));
+    EXPECT_EQ(LogIn("0", "first secret"), LoginStatus::Refused);
+    EXPECT_TRUE(m_portal.Users().Item(key).ChangePassword("first secret", "second secret"));
+
+    EXPECT_EQ(LogIn("engineer"), LoginStatus::Refused);
+    EXPECT_EQ(LogIn("engineer", "second secret"), LoginStatus::LoggedIn);
+    EXPECT_FALSE(m_connection->RefreshData());
+    EXPECT_THAT(TakeEvents(), ElementsAre("Error 258"));
+
+    m_archive.Stop();
+    QFile file(m_archive.DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto content = file.readAll();
+    EXPECT_TRUE(content.contains("$argon2id$"));
+    EXPECT_FALSE(content.contains("second secret") || content.contains(TestArchive::Password));
+}
+
+TEST_F(Portal, RequestsData)
+{
+    QRXServerData server(ComputerName());
+    const auto credentials = TestArchive::ConnectionString("QRXSysAdmin");
+    const auto snapshot = server.RequestData(credentials, true, Request({{1, "AttributeID=1", "", "", 0}}));
+    ASSERT_EQ(snapshot.size(), 1U);
+    EXPECT_THAT(FieldNames(*snapshot[0]), ElementsAre("DateTime", "AttributeID=1"));
+    EXPECT_NEAR(snapshot[0]->Value(0, 1).ToDouble(), 42, 3);
+
+    const auto apart = server.RequestData(
+        credentials, false,
+        Request(
+            {{101, "P", "End", "2024-05-03 12:00", 0}, {195, "Batches", "", "", 0}, {101, "P", "Period", "10m", 0}}));
+    ASSERT_EQ(apart.size(), 2U);
+    EXPECT_EQ(apart[0]->RecordCount(), 11);
+    EXPECT_EQ(apart[1]->RecordCount(), 24);
+
+    EXPECT_TRUE(Raises(ArchiveError::NotFound, [&] { server.RequestData(credentials, true, Request({{9999}})); }));
+    EXPECT_TRUE(
+        Raises(ArchiveError::LoginRefused, [&] { server.RequestData(credentials + 'x', true, Request({{1}})); }));
+}
+
+} // namespace vellum::test

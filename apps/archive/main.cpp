@@ -1,11 +1,11 @@
 // vellum-archive: creates an archive, serves it, or sets a password in it.
-#include "apps/archive/password_prompt.h"
 #include "archive/protocol/address.h"
 #include "archive/sample/sample_plant.h"
 #include "archive/server/server.h"
 #include "archive/server/setup.h"
 #include "platform/core/command_line.h"
 #include "platform/core/event_log.h"
+#include "platform/core/password_prompt.h"
 
 #include <QCoreApplication>
 

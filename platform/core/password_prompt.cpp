@@ -1,4 +1,4 @@
-#include "apps/archive/password_prompt.h"
+#include "platform/core/password_prompt.h"
 
 #include "platform/core/error.h"
 

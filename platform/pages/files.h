@@ -1,0 +1,22 @@
+// Files named the way settings and tags name them: with backslashes, and in any letter case.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vellum::pages {
+
+// The path as the file system spells it. An exact match wins; the part that does not exist yet stays as written.
+QString ResolvePath(const QString& path);
+
+// The resolved path of a file that exists; empty for a missing file, a hidden one or a folder.
+QString FindFile(const QString& path);
+
+// These raise when the file cannot be read. Text is UTF-8, with or without a byte order mark.
+QByteArray ReadFile(const QString& path);
+QString ReadTextFile(const QString& path);
+
+// Writes under a temporary name and renames, so that no reader meets half a file. Raises when that fails.
+void ReplaceFile(const QString& path, QByteArrayView contents);
+
+} // namespace vellum::pages

@@ -1,0 +1,84 @@
+#include "platform/pages/request.h"
+
+namespace vellum::pages {
+namespace {
+
+struct Authority
+{
+    QByteArray host;
+    QByteArray port;
+};
+
+Authority AuthorityOf(const http::Request& message)
+{
+    const auto host = http::FindHeader(message.headers, "Host");
+    const auto colon = host.lastIndexOf(':');
+    if (colon <= host.lastIndexOf(']'))
+        return {host, "80"};
+    return {host.first(colon), host.sliced(colon + 1)};
+}
+
+struct Variable
+{
+    QStringView name;
+    QByteArray (*read)(const http::Request&);
+};
+
+using Message = const http::Request&;
+
+constexpr Variable Variables[] = {
+    {u"CONTENT_LENGTH", [](Message message) { return QByteArray::number(message.body.size()); }},
+    {u"CONTENT_TYPE", [](Message message) { return http::FindHeader(message.headers, "Content-Type"); }},
+    {u"QUERY_STRING", [](Message message) { return message.Query(); }},
+    {u"REMOTE_ADDR", [](Message message) { return message.peer; }},
+    {u"REMOTE_HOST", [](Message message) { return message.peer; }},
+    {u"REQUEST_METHOD", [](Message message) { return message.method; }},
+    {u"SCRIPT_NAME", [](Message message) { return message.Path(); }},
+    {u"SERVER_NAME", [](Message message) { return AuthorityOf(message).host; }},
+    {u"SERVER_PORT", [](Message message) { return AuthorityOf(message).port; }},
+    {u"URL", [](Message message) { return message.Path(); }},
+};
+
+} // namespace
+
+Request::Request(const http::Request& message)
+    : m_message(message)
+    , m_query(DecodeValues(message.Query()))
+    , m_form(message.method == "POST" ? DecodeValues(message.body) : NamedValues())
+{
+}
+
+QByteArray Request::Cookie(QStringView name) const
+{
+    for (const auto& cookie : http::FindHeader(m_message.headers, "Cookie").split(';')) {
+        const auto equals = cookie.indexOf('=');
+        if (equals > 0 && name.compare(QLatin1String(cookie.data(), equals).trimmed(), Qt::CaseInsensitive) == 0)
+            return cookie.sliced(equals + 1).trimmed();
+    }
+    return {};
+}
+
+QString Request::ServerVariable(QStringView name) const
+{
+    if (const QStringView prefix = u"HTTP_"; name.startsWith(prefix, Qt::CaseInsensitive)) {
+        const auto header = name.sliced(prefix.size()).toLatin1().replace('_', '-');
+        return QString::fromUtf8(http::FindHeader(m_message.headers, header));
+    }
+    for (const auto& variable : Variables) {
+        if (name.compare(variable.name, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(variable.read(m_message));
+    }
+    return {};
+}
+
+QString Request::Value(QStringView name) const
+{
+    auto value = QueryString(name);
+    if (value.isEmpty())
+        value = Form(name);
+    if (value.isEmpty())
+        value = QString::fromUtf8(QByteArray::fromPercentEncoding(Cookie(name)));
+    return value.isEmpty() ? ServerVariable(name) : value;
+}
+
+} // namespace vellum::pages

@@ -1,0 +1,32 @@
+// What a visitor sent, as a page application reads it. Names match in any letter case; what is missing is empty.
+#pragma once
+
+#include "platform/http/message.h"
+#include "platform/pages/encoding.h"
+
+namespace vellum::pages {
+
+class Request
+{
+public:
+    // `message` must outlive this object.
+    explicit Request(const http::Request& message);
+
+    QString QueryString(QStringView name) const { return FindValue(m_query, name); }
+    QString Form(QStringView name) const { return FindValue(m_form, name); }
+    QByteArray Cookie(QStringView name) const;
+    NamedValues CookieKeys(QStringView name) const { return DecodeValues(Cookie(name)); }
+
+    // The common CGI variables, and "HTTP_NAME" for each header.
+    QString ServerVariable(QStringView name) const;
+
+    // From the query, the form, the cookies or the server variables, whichever has it first.
+    QString Value(QStringView name) const;
+
+private:
+    const http::Request& m_message;
+    NamedValues m_query;
+    NamedValues m_form;
+};
+
+} // namespace vellum::pages

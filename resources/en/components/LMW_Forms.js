@@ -1,0 +1,44 @@
+// Enciphers the passwords of a form before it is sent. The boxes they are typed in have no name, so they stay behind.
+"use strict";
+
+// The same algorithm and constants as the server's cipher.
+function EncryptString(text, key) {
+  const [k1, k2, k3, k4] = [[251, 3], [241, 5], [239, 7], [233, 11]].map(([modulus, addend]) => key % modulus + addend);
+  const mix = (code, subKey) => code * subKey % 256;
+  const codes = Array.from(text, character => character.charCodeAt(0));
+  const last = codes.length - 1;
+
+  for (let i = 1; i <= last; i++)
+    codes[i] ^= mix(codes[i - 1], k1) ^ codes[i - 1];
+  for (let i = last - 1; i >= 0; i--)
+    codes[i] ^= mix(codes[i + 1], k2) ^ codes[i + 1];
+  for (let i = 2; i <= last; i++)
+    codes[i] ^= mix(codes[i - 1], k3) ^ codes[i - 2];
+  for (let i = last - 2; i >= 0; i--)
+    codes[i] ^= mix(codes[i + 1], k4) ^ codes[i + 2];
+  return codes.map(code => code.toString(16).toUpperCase().padStart(2, "0")).join("");
+}
+
+function encipherPasswords(event) {
+  const form = event.target;
+  const boxes = Array.from(form.querySelectorAll("[data-field]"));
+
+  const unfit = boxes.find(box => /[^\x00-\xFF]/.test(box.value));
+  if (unfit) {
+    event.preventDefault();
+    document.getElementById("message").textContent =
+      "A password can hold only Western European letters, digits and punctuation. This one holds another character.";
+    unfit.select();
+    return;
+  }
+
+  for (const box of boxes)
+    form.elements[box.dataset.field].value = EncryptString(box.value, Number(form.dataset.key));
+  // A login renews the session's cookie, so the same form sent a second time would arrive as a stranger's.
+  form.querySelector("button").disabled = true;
+}
+
+for (const form of document.querySelectorAll("form[data-key]")) {
+  form.addEventListener("submit", encipherPasswords);
+  form.addEventListener("input", () => form.querySelector("button").disabled = false);
+}

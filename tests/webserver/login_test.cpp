@@ -1,0 +1,223 @@
+#include "tests/support/common/testing.h"
+#include "tests/support/site/test_site.h"
+#include "webserver/login/cipher.h"
+
+using namespace vellum;
+using namespace vellum::test;
+using webserver::EncryptString;
+
+namespace {
+
+constexpr auto Refused = "You could not be logged in. Please enter your user name and password.";
+constexpr auto NotChanged = "Your password was not changed. Check your current password and try again.";
+
+class Login : public testing::Test, protected TestSite
+{
+protected:
+    // Without the time at the end of each line.
+    QStringList LogLines() const
+    {
+        auto lines = folder.Read("VellumWebServer.log").split("\r\n", Qt::SkipEmptyParts);
+        for (auto& line : lines)
+            line = line.section(", ", 0, -2);
+        return lines;
+    }
+
+    static QString GroupLogin(const QString& item, qint32 date = 20240503, const QString& userName = "operator")
+    {
+        return QString("/?WCI=%1&GroupLogin=TRUE&username=%2&password=%3")
+            .arg(item, userName, EncryptString(TestArchive::Password, date + GroupKey));
+    }
+
+    static Page ChangePassword(PageClient& visitor, const QString& old, const QString& next, const QString& again)
+    {
+        return visitor.Post("/?WCI=UserAdmin&WCE=Submit",
+                            {{"OldPassword", old}, {"Password", next}, {"Password2", again}});
+    }
+
+    const ManualClock m_clock{At("2024-05-03 14:30:00")};
+};
+
+} // namespace
+
+TEST_F(Login, TheFormLogsInAndTracesEachStep)
+{
+    auto visitor = Visitor();
+    const auto answer = visitor.LogIn("engineer", TestArchive::Password, true);
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.Header("Location"), "/?WCI=Home");
+    const auto account = visitor.Get("/?WCI=UserAdmin");
+    EXPECT_EQ(account.Between("User</dt><dd>", "<"), "engineer");
+    EXPECT_EQ(account.Between("Group</dt><dd>", "<"), "Engineers");
+
+    const QStringList expected = {
+        "2, Login Details, Result from Setting Connection, User=engineer",
+        "2, Login Details, User=engineer;Server=" + archive.ServerName() + ";Project=LMWTesting;Connected=1, 2",
+        "2, Login Details, After connecting to Vellum Web Portal, Connected to Vellum Web Portal successfully",
+        "2, Login Details, After getting the userid, userid = " + LogLines().value(3).section(' ', -1),
+        "2, Login Details, Before LogInData.LogInWithCookie, UserGroup='Engineers",
+        "2, Login Details, After checking LogInData.LogInWithCookie, Cookie enabled",
+        "2, Login, engineer logged in, Remote Address:127.0.0.1",
+    };
+    EXPECT_EQ(LogLines().join('\n'), expected.join('\n'));
+}
+
+TEST_F(Login, RenewsTheSessionCookie)
+{
+    auto visitor = Visitor();
+    EXPECT_TRUE(visitor.Get("/").SetCookie("VellumSession").endsWith("; HttpOnly; SameSite=Lax"));
+    auto eavesdropper = Visitor();
+    eavesdropper.cookies = visitor.cookies;
+
+    EXPECT_EQ(visitor.LogIn().SetCookie("login"), "");
+    EXPECT_TRUE(visitor.IsLoggedIn());
+    EXPECT_FALSE(eavesdropper.IsLoggedIn());
+}
+
+TEST_F(Login, AWrongPasswordIsToldOnceAndCannotForgeTheLog)
+{
+    auto visitor = Visitor();
+    EXPECT_EQ(visitor.LogIn("engineer\r\n2, Login, forged", "wrong").Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(),
+              "The archive did not accept that user name and password. Vellum could not connect you to the archive.");
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), "");
+    EXPECT_FALSE(visitor.IsLoggedIn());
+    ASSERT_EQ(LogLines().size(), 3);
+    EXPECT_TRUE(LogLines().last().endsWith("unsuccessfully"));
+}
+
+TEST_F(Login, AnEmptyUserNameLogsOut)
+{
+    auto visitor = LoggedIn();
+    EXPECT_EQ(visitor.LogIn("").Header("Location"), "/?WCI=Login");
+    EXPECT_FALSE(visitor.IsLoggedIn());
+}
+
+TEST_F(Login, WithTheArchiveDownPagesAnswerAndLoginRecovers)
+{
+    archive.Stop();
+    auto visitor = Visitor();
+    EXPECT_EQ(visitor.Get("/").Title(), "Home");
+    visitor.LogIn();
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), " Vellum could not connect you to the archive.");
+
+    archive.Start();
+    visitor.LogIn();
+    EXPECT_EQ(visitor.Get("/?WCI=UserAdmin").Between("Group</dt><dd>", "<"), "Engineers");
+}
+
+TEST_F(Login, TheCookieLogsInANewSession)
+{
+    auto first = Visitor();
+    EXPECT_EQ(first.LogIn("engineer", TestArchive::Password, true).SetCookie("login"),
+              "login=username=engineer&password=" + EncryptString(TestArchive::Password, CookieKey)
+                  + "; Path=/; HttpOnly; SameSite=Lax; Expires=Fri, 01 Jan 2038 00:00:00 GMT");
+
+    auto later = Visitor();
+    later.cookies["login"] = first.cookies["login"];
+    const auto account = later.Get("/?WCI=UserAdmin");
+    EXPECT_EQ(account.Between("User</dt><dd>", "<"), "engineer");
+    EXPECT_EQ(account.Between("Group</dt><dd>", "<"), "Not known");
+}
+
+TEST_F(Login, WithoutAUsableKeyNoCookieIsWrittenOrRead)
+{
+    for (const auto* key : {"", "0", "-777", "secret"}) {
+        folder.Set("Settings", "LoginCookieKey", key);
+        EXPECT_EQ(Visitor().LogIn("engineer", TestArchive::Password, true).SetCookie("login"), "") << key;
+        auto visitor = Visitor();
+        visitor.cookies["login"] = "username=engineer&password=" + EncryptString(TestArchive::Password, 0).toUtf8();
+        EXPECT_FALSE(visitor.IsLoggedIn()) << key;
+    }
+}
+
+TEST_F(Login, AMadeUpCookieOpensNothing)
+{
+    for (const auto* target : {"Links", "Utility", "UserAdmin&WCE=Submit", "Custom&WCE=http://127.0.0.1/"}) {
+        auto visitor = Visitor();
+        visitor.cookies["login"] = "username=engineer&password=4142";
+        const auto page = visitor.Get(QString("/?WCI=") + target);
+        EXPECT_EQ(page.Title(), "Home") << target;
+        EXPECT_EQ(page.Message(), Refused);
+        EXPECT_FALSE(visitor.cookies.contains("login"));
+    }
+}
+
+TEST_F(Login, AGroupLoginGoesStraightToItsPageWithItsOwnToolbar)
+{
+    folder.Write(R"(EN\Components\Plain.htt)", "plain toolbar");
+    folder.Set("Templates", "GroupLoginToolbar", R"(Components\Plain.htt)");
+    auto visitor = Visitor();
+    const auto page = visitor.Get(GroupLogin("Utility"));
+    EXPECT_EQ(page.Between("data-user=\"", "\""), "operator");
+    EXPECT_TRUE(page.text.contains("plain toolbar"));
+    EXPECT_FALSE(visitor.Get("/?WCI=Utility").text.contains("plain toolbar"));
+
+    const auto nameless = visitor.Get("/?WCI=Utility&GroupLogin=true");
+    EXPECT_EQ(nameless.Between("data-user=\"", "\""), "operator");
+    EXPECT_EQ(nameless.Between("data-password=\"", "\""), TestArchive::Password);
+}
+
+TEST_F(Login, YesterdaysGroupLoginFails)
+{
+    auto visitor = LoggedIn();
+    visitor.Get("/?WCI=Custom&WCE=nowhere");
+    const auto page = visitor.Get(GroupLogin("Utility", 20240502));
+    EXPECT_EQ(page.status, 403);
+    EXPECT_EQ(page.Title(), "Error");
+    EXPECT_EQ(page.Message(), Refused);
+    EXPECT_FALSE(page.text.contains("cannot be found"));
+
+    EXPECT_EQ(visitor.Get("/?WCI=Utility").Title(), "Home");
+    EXPECT_EQ(visitor.Get(GroupLogin("Links", 20240502)).Title(), "Home");
+
+    folder.Set("Settings", "GroupLoginKey", "2147483647");
+    EXPECT_EQ(Visitor().Get(GroupLogin("Utility")).status, 403);
+}
+
+TEST_F(Login, LogoutEndsTheSessionAndDropsTheCookie)
+{
+    auto visitor = Visitor();
+    visitor.LogIn("engineer", TestArchive::Password, true);
+    const auto token = visitor.cookies["VellumSession"];
+
+    EXPECT_EQ(visitor.Get("/?WCI=Login&WCE=Logout").Message(),
+              "engineer has logged out of LMWTesting on " + archive.ServerName());
+    EXPECT_TRUE(visitor.cookies.isEmpty());
+    visitor.cookies["VellumSession"] = token;
+    EXPECT_FALSE(visitor.IsLoggedIn());
+    EXPECT_NE(visitor.cookies["VellumSession"], token);
+
+    EXPECT_EQ(visitor.Get("/?WCI=Login&WCE=Logout").Title(), "Log in");
+}
+
+TEST_F(Login, ThePasswordCanBeChanged)
+{
+    auto visitor = LoggedIn();
+    const auto next = visitor.Encipher("Süß & <new>");
+    EXPECT_EQ(ChangePassword(visitor, visitor.Encipher(TestArchive::Password), next, next).Message(),
+              "Your password has been changed.");
+    EXPECT_EQ(visitor.Get("/?WCI=Utility").Between("data-password=\"", "\""), "Süß &amp; &lt;new&gt;");
+    EXPECT_EQ(Visitor().LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(Visitor().LogIn("engineer", "Süß & <new>").Header("Location"), "/?WCI=Home");
+}
+
+TEST_F(Login, ADoubtfulPasswordChangeIsRefused)
+{
+    auto visitor = LoggedIn();
+    const auto old = visitor.Encipher(TestArchive::Password);
+    const auto next = visitor.Encipher("new password");
+    const std::array<QString, 4> cases[] = {
+        {old, next, visitor.Encipher("New password"), "The new password and its confirmation are not the same."},
+        {visitor.Encipher("wrong"), next, next, NotChanged},
+        {old, "ABC", "ABC", NotChanged},
+        {old, "G1", "zz", NotChanged},
+        {old, "", "", NotChanged},
+        {"G1", next, next, NotChanged},
+    };
+    for (const auto& [oldField, nextField, againField, message] : cases) {
+        EXPECT_EQ(ChangePassword(visitor, oldField, nextField, againField).Header("Location"), "/?WCI=UserAdmin");
+        EXPECT_EQ(visitor.Get("/?WCI=UserAdmin").Message(), message) << nextField;
+    }
+    EXPECT_EQ(Visitor().LogIn().Header("Location"), "/?WCI=Home");
+}

@@ -1,0 +1,64 @@
+// What one instance of the page application knows between the requests of its session.
+#pragma once
+
+#include "platform/pages/web_item.h"
+#include "webserver/application/page_errors.h"
+#include "webserver/application/settings.h"
+#include "webserver/login/user_session.h"
+
+namespace vellum::webserver {
+
+struct WebItems
+{
+    pages::WebItem Custom{"Custom"};
+    pages::WebItem ErrorPage{"ErrorPage"};
+    pages::WebItem Help{"Help"};
+    pages::WebItem Home{"Home"};
+    pages::WebItem Links{"Links"};
+    pages::WebItem Login{"Login"};
+    pages::WebItem Message{"Message"};
+    pages::WebItem Corvane{"Corvane"};
+    pages::WebItem Toolbar{"Toolbar"};
+    pages::WebItem UserAdmin{"UserAdmin"};
+    pages::WebItem Utility{"Utility"};
+
+    auto All() const
+    {
+        return std::array{&Custom,  &ErrorPage, &Help,    &Home,      &Links,  &Login,
+                          &Message, &Corvane,   &Toolbar, &UserAdmin, &Utility};
+    }
+};
+
+struct PageState
+{
+    // Reads the settings.
+    PageState(AppFolder folder, pages::Session& session)
+        : app(std::move(folder))
+        , IniFile(app.SettingsFile())
+        , settings(ReadSettings(IniFile))
+        , user(session, texts)
+    {
+    }
+
+    // "EN\Templates\LMW_Home.html"
+    QString InLanguage(const QString& file) const { return Language + u'\\' + file; }
+    void SetPendingMessage(Text text) { PendingMessage = texts[text]; }
+
+    const AppFolder app;
+    cInifile IniFile;
+    const Settings settings;
+    WebItems items;
+
+    QString Language; // empty until it is chosen
+    ResourceTexts texts;
+    UserSession user;
+
+    PageError error;
+    QString PendingMessage; // for the next page that shows one
+
+    // These hold for one request.
+    bool GroupLoginRequest = false;
+    bool GroupLoginFailed = false;
+};
+
+} // namespace vellum::webserver

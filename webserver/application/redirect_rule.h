@@ -1,0 +1,11 @@
+// Where the Custom item may send a visitor.
+#pragma once
+
+#include <QStringList>
+
+namespace vellum::webserver {
+
+// True for an "http://" address whose host, as a browser reads it, is one of `hosts` in any letter case.
+bool MayRedirectTo(const QString& url, const QStringList& hosts);
+
+} // namespace vellum::webserver

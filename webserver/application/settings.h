@@ -1,0 +1,33 @@
+// What the page application reads from "VellumSvr.ini".
+#pragma once
+
+#include "webserver/services/inifile.h"
+
+namespace vellum::webserver {
+
+struct ArchiveAddress
+{
+    QString server;
+    QString project;
+};
+
+// Relative to the folder of the visitor's language.
+struct TemplatePaths
+{
+    QString Home, Login, Admin, Utility, Links, Corvane, Help, Error, Message, GroupLoginError;
+    QString Styles, Toolbar, GroupLoginToolbar, Control, Footer;
+};
+
+struct Settings
+{
+    ArchiveAddress archive;
+    TemplatePaths templates;
+    qint32 GroupLoginKey = 0;
+    qint32 LoginCookieKey = 0; // 0 when there is none
+    QStringList RedirectHosts;
+};
+
+Settings ReadSettings(cInifile& file);
+ArchiveAddress ReadArchiveAddress(cInifile& file);
+
+} // namespace vellum::webserver

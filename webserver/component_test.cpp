@@ -1,0 +1,56 @@
+#include "webserver/component_test.h"
+
+#include "platform/core/error.h"
+#include "platform/core/number_text.h"
+#include "webserver/services/portal_lookups.h"
+#include "webserver/services/system_info.h"
+
+namespace vellum::webserver {
+namespace {
+
+constexpr auto TestProject = "LMWTesting";
+constexpr auto UserWithoutGroup = "operator";
+constexpr qint32 NumericAttribute = 1;
+
+bool TestGroupFromUserForUserNotPartOfGroup(const AppFolder& app)
+{
+    const auto group = GetUserGroup(app, UserWithoutGroup, GetLocalComputerName() + "\\Quorix", TestProject);
+    return group.compare(EveryoneGroup, Qt::CaseInsensitive) == 0;
+}
+
+bool TestGetTramelAttributeValue(const AppFolder& app)
+{
+    return ParseNumber(ReadAttributeTag(app, GetLocalComputerName(), TestProject, NumericAttribute)).has_value();
+}
+
+void AddTestResult(Recordset& results, const char* name, const char* description, bool succeeded)
+{
+    results.AddRow({name, description, succeeded});
+}
+
+void RunAllTests(const AppFolder& app, Recordset& results)
+{
+    AddTestResult(results, "TestGroupFromUserForUserNotPartOfGroup", "Test Group From User For User Not Part Of Group",
+                  OrNothing([&] { return TestGroupFromUserForUserNotPartOfGroup(app); }));
+    AddTestResult(results, "TestGetTramelAttributeValue", "Tests Tramel Attribute Value is returned correctly",
+                  OrNothing([&] { return TestGetTramelAttributeValue(app); }));
+}
+
+} // namespace
+
+ComponentTest::ComponentTest(AppFolder app)
+    : m_app(std::move(app))
+{
+}
+
+Recordset ComponentTest::RunTests() const
+{
+    Recordset results;
+    results.AppendField("Name", FieldType::Text, 80);
+    results.AppendField("Description", FieldType::Text, 256);
+    results.AppendField("Succeeded", FieldType::Boolean);
+    RunAllTests(m_app, results);
+    return results;
+}
+
+} // namespace vellum::webserver

@@ -1,0 +1,167 @@
+#include "webserver/login/logins.h"
+
+#include "platform/core/error.h"
+#include "webserver/login/cipher.h"
+#include "webserver/services/log.h"
+#include "webserver/services/portal_lookups.h"
+
+namespace vellum::webserver {
+namespace {
+
+constexpr qint32 LoginTraceType = 2;
+
+} // namespace
+
+Logins::Logins(PageState& state)
+    : m_state(state)
+{
+    const auto& archive = state.settings.archive;
+    g_pParseRegisteredServer(archive.server, archive.project, m_resolvedServer, m_resolvedDatabase);
+}
+
+bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response& response)
+{
+    if (ConnectUser(credentials)) {
+        Admit(credentials);
+        return true;
+    }
+    m_state.SetPendingMessage(Text::LoginRefused);
+    m_state.user.ForgetUser();
+    ClearLoginCookie(response);
+    return false;
+}
+
+bool Logins::LogInWithForm(const pages::Request& request, pages::Response& response)
+{
+    auto& user = m_state.user;
+    const Credentials credentials{request.Form(u"UN"), Decipher(request, u"Encoded")};
+    if (credentials.userName.isEmpty()) {
+        user.SetUserID(0);
+        return false;
+    }
+
+    m_state.PendingMessage.clear();
+    Trace("Result from Setting Connection", "User=" + credentials.userName);
+    if (!ConnectUser(credentials)) {
+        Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal unsuccessfully");
+        m_portal.reset();
+        m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
+        return false;
+    }
+
+    Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal successfully");
+    Admit(credentials);
+    Trace("After getting the userid", "userid = " + user.UserID());
+    if (!user.IsLoggedIn()) {
+        m_state.SetPendingMessage(Text::LoginRefused);
+        return false;
+    }
+    CompleteFormLogin(credentials, request, response);
+    return true;
+}
+
+void Logins::CompleteFormLogin(const Credentials& credentials, const pages::Request& request, pages::Response& response)
+{
+    auto& user = m_state.user;
+    user.SetUserGroup(GetUserGroup(m_state.app, credentials.userName, m_resolvedServer, m_resolvedDatabase));
+    Trace("Before LogInData.LogInWithCookie", "UserGroup='" + user.UserGroup());
+    if (request.Form(u"Cookies").compare(u"on", Qt::CaseInsensitive) == 0) {
+        Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
+        WriteLoginCookie(response, credentials, m_state.settings.LoginCookieKey);
+    }
+    Trace(user.UserName() + " logged in", "Remote Address:" + request.ServerVariable(u"REMOTE_ADDR"), "Login");
+}
+
+bool Logins::ChangePassword(const pages::Request& request)
+{
+    auto& user = m_state.user;
+    const auto oldPassword = Decipher(request, u"OldPassword");
+    const auto newPassword = Decipher(request, u"Password");
+    const auto confirmation = Decipher(request, u"Password2");
+
+    // A field that is not cipher text deciphers to nothing, which must never become the password.
+    const bool wellFormed = !newPassword.isEmpty() && !confirmation.isEmpty()
+                         && (!oldPassword.isEmpty() || request.Form(u"OldPassword").isEmpty());
+    if (wellFormed && newPassword != confirmation) {
+        m_state.SetPendingMessage(Text::PasswordsDiffer);
+        return false;
+    }
+    const auto change = [&] {
+        return m_portal->Users().Item(user.UserID(), 0).ChangePassword(oldPassword, newPassword);
+    };
+    if (!wellFormed || !m_portal || !OrNothing(change)) {
+        m_state.SetPendingMessage(Text::PasswordChangeRefused);
+        return false;
+    }
+
+    // The portal's own login still rests on the old password. The change stands whether or not this works.
+    g_pParseRegisteredServer(user.Server(), user.Project(), m_resolvedServer, m_resolvedDatabase);
+    Attempt([&] { m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, user.UserName(), newPassword); });
+    user.SetUserPassword(newPassword);
+    m_state.SetPendingMessage(Text::PasswordChanged);
+    return true;
+}
+
+bool Logins::LogOut(pages::Response& response)
+{
+    auto& user = m_state.user;
+    const bool wasLoggedIn = user.IsLoggedIn();
+    if (wasLoggedIn) {
+        m_state.PendingMessage = user.UserName() + m_state.texts[Text::LoggedOutOfProject] + user.Project()
+                               + m_state.texts[Text::LoggedOutOnServer] + user.Server();
+    }
+    user.ForgetUser();
+    ClearLoginCookie(response);
+    user.Abandon();
+    return wasLoggedIn;
+}
+
+bool Logins::ConnectUser(const Credentials& credentials)
+{
+    if (!m_portal)
+        m_portal = std::make_unique<QRXData>();
+
+    const auto [server, project] = ReadArchiveAddress(m_state.IniFile);
+    // Cleared first, so that a password goes to no archive but the one that is configured now.
+    m_resolvedServer.clear();
+    g_pParseRegisteredServer(server, project, m_resolvedServer, m_resolvedDatabase);
+    m_state.user.SetServer(server);
+    m_state.user.SetProject(project);
+
+    auto status = LoginStatus::Refused;
+    const auto logIn = [&] {
+        status = m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, credentials.userName, credentials.password);
+    };
+    if (m_resolvedServer.isEmpty() || Attempt(logIn))
+        return false;
+
+    Trace(QString("User=%1;Server=%2;Project=%3;Connected=%4")
+              .arg(credentials.userName, m_state.user.Server(), m_state.user.Project(),
+                   QString::number(static_cast<int>(status))),
+          "2");
+    if (status != LoginStatus::LoggedIn)
+        m_state.SetPendingMessage(Text::PortalLoginFailed);
+    return status == LoginStatus::LoggedIn;
+}
+
+void Logins::Admit(const Credentials& credentials)
+{
+    auto& user = m_state.user;
+    user.SetUserID(m_portal->GetUserID(credentials.userName, credentials.password));
+    if (user.IsLoggedIn()) {
+        user.SetUserName(credentials.userName);
+        user.SetUserPassword(credentials.password);
+    }
+}
+
+QString Logins::Decipher(const pages::Request& request, QStringView field) const
+{
+    return DecryptString(request.Form(field), m_state.user.SessionID());
+}
+
+void Logins::Trace(const QString& message, const QString& comment, const QString& operation) const
+{
+    WriteServerLog(m_state.app, operation, message, comment, LoginTraceType);
+}
+
+} // namespace vellum::webserver

@@ -1,0 +1,40 @@
+// Logs one session in to the archive and out again, and changes its user's password.
+#pragma once
+
+#include "archive/portal/portal.h"
+#include "webserver/application/page_state.h"
+#include "webserver/login/automatic_login.h"
+
+namespace vellum::webserver {
+
+// Each step leaves what the visitor should be told in the state's pending message.
+class Logins
+{
+public:
+    // Asks the archive where the configured project is.
+    explicit Logins(PageState& state);
+
+    // With the credentials of a login cookie or a group login. False when the archive refused them or is not there.
+    bool LogInAutomatically(const Credentials& credentials, pages::Response& response);
+
+    // These read the posted form, and are true when they did what it asks.
+    bool LogInWithForm(const pages::Request& request, pages::Response& response);
+    bool ChangePassword(const pages::Request& request);
+
+    // Ends the session. True when someone was logged in.
+    bool LogOut(pages::Response& response);
+
+private:
+    bool ConnectUser(const Credentials& credentials);
+    void Admit(const Credentials& credentials);
+    void CompleteFormLogin(const Credentials& credentials, const pages::Request& request, pages::Response& response);
+    QString Decipher(const pages::Request& request, QStringView field) const;
+    void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details") const;
+
+    PageState& m_state;
+    QString m_resolvedServer;
+    QString m_resolvedDatabase;
+    std::unique_ptr<QRXData> m_portal;
+};
+
+} // namespace vellum::webserver

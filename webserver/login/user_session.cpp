@@ -1,0 +1,57 @@
+#include "webserver/login/user_session.h"
+
+#include "webserver/login/cipher.h"
+
+namespace vellum::webserver {
+
+UserSession::UserSession(pages::Session& session, const ResourceTexts& texts)
+    : m_session(session)
+    , m_texts(texts)
+{
+}
+
+bool UserSession::IsLoggedIn() const
+{
+    const int id = UserID().toInt();
+    return id != 0 && id != -1;
+}
+
+QString UserSession::UserID() const
+{
+    const auto id = m_session.Value(QStringLiteral("UserID"));
+    return id.isEmpty() ? QStringLiteral("0") : id;
+}
+
+void UserSession::SetUserID(int id)
+{
+    m_session.SetValue("UserID", QString::number(id));
+    if (IsLoggedIn())
+        m_session.NoteLogin();
+    else
+        m_session.NoteLogout();
+}
+
+void UserSession::ForgetUser()
+{
+    SetUserID(0);
+    SetUserName({});
+    SetUserPassword({});
+}
+
+QString UserSession::UserPassword() const
+{
+    return DecryptString(m_session.Value("UserPassword"), SessionID());
+}
+
+void UserSession::SetUserPassword(const QString& password)
+{
+    m_session.SetValue("UserPassword", EncryptString(password, SessionID()));
+}
+
+QString UserSession::ValueOr(const QString& key, Text none) const
+{
+    const auto value = m_session.Value(key);
+    return value.isEmpty() ? m_texts[none] : value;
+}
+
+} // namespace vellum::webserver

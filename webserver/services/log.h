@@ -1,0 +1,60 @@
+// A text file of delimited lines that rolls over into numbered history files, and the server's own log.
+#pragma once
+
+#include "platform/core/clock.h"
+#include "webserver/content/app_folder.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace vellum::webserver {
+
+// Any number of objects, in any threads and processes, may write to one file.
+class cLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit cLog(const AppFolder& app);
+
+    const QString& FileName() const { return m_fileName; }
+    void SetFileName(QString fileName) { m_fileName = std::move(fileName); }
+    const QString& Delimiter() const { return m_delimiter; }
+    void SetDelimiter(QString delimiter) { m_delimiter = std::move(delimiter); }
+    // The number of the oldest history file: 3 keeps ".000" to ".003", and 0 keeps none.
+    int HistoryFiles() const { return m_historyFiles; }
+    void SetHistoryFiles(int highestNumber) { m_historyFiles = highestNumber; }
+    // Only stored: the size is checked before every line regardless.
+    bool AutoRollover() const { return m_autoRollover; }
+    void SetAutoRollover(bool autoRollover) { m_autoRollover = autoRollover; }
+    int RolloverSize() const { return m_rolloverSize; }
+    void SetRolloverSize(int kilobytes) { m_rolloverSize = kilobytes; }
+
+    int LogSize() const; // in kilobytes
+    bool Add(qint32 eventType, const QString& operation, const QString& message, const QString& comment, Time dateTime);
+    bool ClearLog();
+    QStringList LoadLog() const;
+    int Count() const { return static_cast<int>(LoadLog().size()); }
+    void Rollover();
+
+signals:
+    void NewEventRecorded(qint32 eventType, const QString& operation, const QString& message, const QString& comment,
+                          vellum::Time dateTime);
+
+private:
+    QString FilePath() const;
+    bool Append(const QString& line);
+    void ShiftFiles();
+
+    QString m_fileName;
+    QString m_delimiter = QStringLiteral(", ");
+    int m_historyFiles = 3;
+    bool m_autoRollover = true;
+    int m_rolloverSize = 512;
+};
+
+// Appends a line to "VellumWebServer.log".
+void WriteServerLog(const AppFolder& app, const QString& operation, const QString& message, const QString& comment,
+                    qint32 eventType);
+
+} // namespace vellum::webserver

@@ -73,7 +73,6 @@ signals:
     void RefreshData(bool selectedOnly);
 
 protected:
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,0 +1,297 @@
+#include "client/summary/editor/picker_popup.h"
+#include "platform/core/user_locale.h"
+#include "platform/ui/clipboard.h"
+#include "tests/client/summary/cell_input.h"
+#include "tests/support/widgets/scripted_prompts.h"
+#include "tests/support/widgets/user.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vellum::client {
+namespace {
+
+using namespace test;
+
+class ValueCell : public testing::Test
+{
+protected:
+    ValueCell()
+    {
+        window.resize(400, 100);
+        cell->setGeometry(150, 10, 240, 22);
+        other->setGeometry(10, 50, 80, 22);
+        QObject::connect(cell, &ctlCustomCell::Change, &window, [this] { events << "Change"; });
+        QObject::connect(cell, &ctlCustomCell::KeyDown, &window, [this] { events << "KeyDown"; });
+        QObject::connect(other, &QPushButton::pressed, &window, [this] { events << "Other"; });
+        ShowAndActivate(window);
+    }
+
+    void Edit(CellControlType type, const QString& value = {})
+    {
+        cell->SetControlType(type);
+        cell->SetDateTimeFormat(type == CellControlType::DateTime ? "dd mmmm yyyy HH:MM:SS" : "");
+        cell->SetValue(value);
+        cell->SelectAll();
+        cell->setFocus();
+        events.clear();
+    }
+
+    static QWidget* Popup() { return QApplication::activePopupWidget(); }
+
+    static QString PickerPeriod()
+    {
+        return ChildOf<QAbstractSpinBox>(Popup(), "txtNum").text() + " "
+             + ChildOf<QComboBox>(Popup(), "cmbUnits").currentText();
+    }
+
+    ScriptedPrompts prompts;
+    QStringList events;
+    QWidget window;
+    QPointer<ctlCustomCell> cell = new ctlCustomCell(&window);
+    QPushButton* other = new QPushButton("Other", &window);
+};
+
+TEST_F(ValueCell, CommitsWhatIsTypedInItsNormalForm)
+{
+    using enum CellControlType;
+    const struct
+    {
+        CellControlType type;
+        const char* typed;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {Text, " any d ", " any d ", " any d "},
+        {DateTime, "7 December 2005 10:00", "07 December 2005 10:00:00", "07 December 2005 10:00:00"},
+        {DateTime, "7/4/2024 2 PM d", "04 July 2024 14:00:00 DST", "04 July 2024 14:00:00 DST"},
+        {DateTime, "7/4/2024 14:00 Daylight Saving Time", "04 July 2024 14:00:00 DST", "04 July 2024 14:00:00 DST"},
+        {DateTime, "=Now()-1d ", "=Now()-1d", "=Now()-1d"},
+        {Period, "120", "120", "2 Minutes"},
+        {Period, "5m 30s", "330", "330 Seconds"},
+        {Period, "=Shift()", "=Shift()", "=Shift()"},
+    };
+    for (const auto& [type, typed, value, shown] : cases) {
+        Edit(type);
+        TypeText(typed);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(cell->Value(), value);
+        EXPECT_EQ(cell->FormattedText(), shown);
+        Press(Qt::Key_Down);
+        EXPECT_EQ(events, QStringList({"Change", "KeyDown", "KeyDown"})) << typed;
+    }
+    EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(ValueCell, EmptiedTextIsAChangeAndEscapeIsNot)
+{
+    Edit(CellControlType::DateTime, "2005-12-03 14:05:00");
+    EXPECT_EQ(cell->Value(), "03 December 2005 14:05:00");
+    EXPECT_TRUE(Raises(ErrorCode::TypeMismatch, [&] { cell->SetValue("soon"); }));
+
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(cell->Value(), "03 December 2005 14:05:00");
+    Press(Qt::Key_Enter);
+    EXPECT_EQ(cell->Value(), "");
+    EXPECT_EQ(events, QStringList({"KeyDown", "Change", "KeyDown"}));
+}
+
+TEST_F(ValueCell, InvalidTextIsRefusedOnceHoweverTheUserTriesToLeave)
+{
+    const std::function<void()> ways[] = {
+        [] { Press(Qt::Key_Return); },
+        [] { Press(Qt::Key_Tab); },
+        [this] { QTest::mouseClick(other, Qt::LeftButton); },
+    };
+    const std::tuple<CellControlType, const char*, const char*> cases[] = {
+        {CellControlType::DateTime, "31/31/2024",
+         "The date/time you have entered is invalid!\r\nPlease specify a valid date/time."},
+        {CellControlType::Period, "99999d",
+         "The period you have entered is invalid!\r\nPlease specify a valid period."},
+    };
+    for (const auto& [type, typed, message] : cases) {
+        for (const auto& leave : ways) {
+            Edit(type, "=Old()");
+            prompts.Forget();
+            prompts.WhileNextIsOpen([this] { other->setFocus(); });
+            TypeText(typed);
+            leave();
+            ASSERT_TRUE(WaitUntil([&] { return !prompts.Asked().empty(); }));
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(prompts.Texts(), QStringList(message));
+            EXPECT_EQ(events, QStringList());
+            EXPECT_EQ(cell->Value(), "=Old()");
+            EXPECT_TRUE(cell->hasFocus());
+            EXPECT_EQ(ChildOf<QLineEdit>(cell, "txtData").selectedText(), typed);
+        }
+    }
+}
+
+TEST_F(ValueCell, CopiesItsWholeTextAndKeepsItsProperties)
+{
+    Edit(CellControlType::Period, "2 Hours");
+    ChildOf<QLineEdit>(cell, "txtData").setSelection(0, 1);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText(), "2 Hours");
+
+    PropertyBag stored;
+    cell->WriteProperties(stored);
+    ctlCustomCell restored;
+    restored.ReadProperties(stored);
+    restored.SetControlType(CellControlType::Period);
+    EXPECT_EQ(restored.Value(), "7200");
+    cell->SetControlType(CellControlType::Period);
+    EXPECT_EQ(cell->Value(), "");
+}
+
+TEST_F(ValueCell, DropButtonOpensAndClosesThePickerWhereThereIsRoom)
+{
+    Edit(CellControlType::Period, "2 Hours");
+    ClickDropButton(*cell);
+    ASSERT_TRUE(Popup());
+    EXPECT_EQ(Popup()->geometry().topRight(), cell->mapToGlobal(QPoint(cell->width() - 1, cell->height())));
+    ClickDropButton(*cell);
+    EXPECT_FALSE(Popup());
+
+    window.move(0, window.screen()->geometry().bottom() - 60);
+    QCoreApplication::processEvents();
+    ClickDropButton(*cell);
+    ASSERT_TRUE(Popup());
+    EXPECT_EQ(Popup()->geometry().bottom() + 1, cell->mapToGlobal(QPoint()).y());
+}
+
+TEST_F(ValueCell, PickerEndsWithItsCell)
+{
+    const std::function<void()> endings[] = {
+        [this] { cell->hide(); },
+        [] { Popup()->close(); },
+        [this] {
+            QObject::connect(cell, &ctlCustomCell::Change, &window, [this] { delete cell; });
+            ClickButton(*Popup(), "Now");
+        },
+    };
+    for (const auto& end : endings) {
+        cell->show();
+        Edit(CellControlType::DateTime);
+        ClickDropButton(*cell);
+        const QPointer picker(Popup());
+        ASSERT_TRUE(picker);
+        end();
+        EXPECT_FALSE(Popup());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(picker);
+    }
+    EXPECT_FALSE(cell);
+}
+
+TEST_F(ValueCell, PeriodPickerStepsThroughNumbersAndUnits)
+{
+    const std::tuple<const char*, Qt::Key, const char*> cases[] = {
+        {"7200", Qt::Key_Up, "3 Hours"},  {"90", Qt::Key_Down, "89 Seconds"}, {"999", Qt::Key_Up, "0 Minutes"},
+        {"999d", Qt::Key_Up, "999 Days"}, {"0", Qt::Key_Down, "0 Seconds"},   {"99999d", Qt::Key_X, "0 Seconds"},
+    };
+    for (const auto& [seed, key, shown] : cases) {
+        Edit(CellControlType::Period, seed);
+        Press(Qt::Key_F4);
+        Press(key);
+        EXPECT_EQ(PickerPeriod(), shown);
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(Popup());
+        EXPECT_EQ(events, QStringList());
+    }
+
+    Edit(CellControlType::Period, "1m");
+    Press(Qt::Key_F4);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(PickerPeriod(), "999 Seconds");
+}
+
+TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
+{
+    Edit(CellControlType::Period, "1m");
+    Press(Qt::Key_F4);
+    SetClipboardText("abc");
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(PickerPeriod(), "0 Minutes");
+    TypeText("1x205");
+    EXPECT_EQ(PickerPeriod(), "120 Minutes");
+
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->Value(), "7200");
+    EXPECT_EQ(cell->FormattedText(), "2 Hours");
+    EXPECT_EQ(events, QStringList("Change"));
+}
+
+TEST_F(ValueCell, PickingTheStoredValueChangesNothingUnlessItWasTypedOver)
+{
+    Edit(CellControlType::Period, "5 Minutes");
+    Press(Qt::Key_F4);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(events, QStringList());
+
+    TypeText("7m");
+    Press(Qt::Key_F4);
+    TypeText("5");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->FormattedText(), "5 Minutes");
+}
+
+TEST_F(ValueCell, CalendarFollowsArrowsAndGreyDays)
+{
+    const ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    Edit(CellControlType::DateTime, "2024-01-15 08:30");
+    Press(Qt::Key_F4);
+    MonthCalendar& calendar = OpenCalendar();
+    // That January began on a Monday, and a whole week of December stands before it.
+    EXPECT_EQ(calendar.DayRect({2023, 12, 25}).x(), 16);
+    EXPECT_TRUE(calendar.DayRect({2023, 12, 24}).isEmpty());
+
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.PreviousArrowRect().center());
+    EXPECT_EQ(calendar.ShownMonth(), QDate(2023, 12, 1));
+    EXPECT_EQ(calendar.SelectedDate(), QDate(2024, 1, 15));
+    ClickDay(calendar, {2024, 1, 3});
+    EXPECT_EQ(calendar.ShownMonth(), QDate(2024, 1, 1));
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.NextArrowRect().topLeft());
+    EXPECT_EQ(calendar.ShownMonth(), QDate(2024, 2, 1));
+
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->Value(), "03.01.2024 09:30:00");
+    EXPECT_EQ(cell->FormattedText(), "03 Januar 2024 09:30:00");
+    EXPECT_EQ(events, QStringList("Change"));
+}
+
+TEST_F(ValueCell, DatePickerEndsByDoubleClickNowOrEscape)
+{
+    const ManualClock clock(At("2024-05-03 14:30:15"));
+    Edit(CellControlType::DateTime, "2024-03-10");
+    Press(Qt::Key_F4);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(Popup());
+    EXPECT_EQ(events, QStringList());
+
+    Press(Qt::Key_F4);
+    const QPoint day = OpenCalendar().mapTo(Popup(), OpenCalendar().DayRect({2024, 3, 20}).center());
+    QTest::mouseMove(Popup()->windowHandle(), day);
+    QTest::mouseDClick(Popup()->windowHandle(), Qt::LeftButton, {}, day);
+    EXPECT_EQ(cell->Value(), "3/20/2024");
+
+    cell->SetText("=Now()");
+    ClickDropButton(*cell);
+    EXPECT_EQ(OpenCalendar().SelectedDate(), QDate(2024, 5, 3));
+    ClickDay(OpenCalendar(), {2024, 5, 9});
+    ClickButton(*Popup(), "Now");
+    EXPECT_EQ(cell->FormattedText(), "03 May 2024 14:30:15");
+}
+
+} // namespace
+} // namespace vellum::client

@@ -1,15 +1,20 @@
 // The display element of one open favourite: a toolbar over a stack of slots that show the favourite's data.
 #pragma once
 
-#include "archive/client/fwd.h"
-#include "platform/core/collection.h"
+#include "client/display/element/favourite_data.h"
+#include "client/display/element/snapshot_timer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace vellum::client {
 
-class LMRAttribDspBag;
+class AttributeMenu;
+class CaptionButton;
+class DisplayToolbar;
+class frmDisplayProps;
 class Summary;
+enum class SlotControlState;
 
 class LMRTramelDisplay : public QWidget
 {
@@ -22,8 +27,8 @@ public:
     void SetQRXClientConnection(QRXConnectionPtr connection);
 
     // The favourite's own collection, which the element reads and never changes. Set it again after adding to it.
-    CollectionPtr<std::shared_ptr<LMRAttribDspBag>> Attributes() const;
-    void SetAttributes(CollectionPtr<std::shared_ptr<LMRAttribDspBag>> attributes);
+    AttributeBagsPtr Attributes() const;
+    void SetAttributes(AttributeBagsPtr attributes);
 
     void SetLinkedSummary(Summary* summary);
 
@@ -53,6 +58,36 @@ signals:
     void Hide();
     void OnMaximise();
     void OnRestore();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    DisplayToolbar* CreateToolbar();
+    void ArrangeSlots();
+    int FrameHeight() const;
+
+    void ShowAttribute(const LMRAttribDspBag& bag);
+    void ctlSlot_StateChange(SlotControlState state);
+    void ctlSlot_Hide(int index);
+    void tlbMain_ButtonClick(const QString& key);
+    void ShowKind(const KindInfo& kind, bool visible);
+    void ChooseChartType(const KindInfo& kind, ChartType type);
+    void ShowSettings(int slotIndex);
+    void frmConfig_UpdateComplete(const frmDisplayProps& frmConfig);
+
+    DisplaySettings m_settings;
+    SlotStack* m_stack;
+    FavouriteData m_data;
+    SnapshotTimer m_timer;
+    AttributeMenu* mnuToolbar_Link;
+    AttributeMenu* mnuToolbar_Recordset;
+    DisplayToolbar* tlbMain;
+    CaptionButton* m_closeButton;
+    QPointer<Summary> m_summary;
+    bool m_maximised = false;
 };
 
 } // namespace vellum::client

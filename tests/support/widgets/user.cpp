@@ -50,7 +50,7 @@ bool WithWindow(QWidget* (*topmost)(), const std::function<void()>& open, const 
     watcher.start(1);
     open();
     // Off screen there is no window manager to hand the keyboard back.
-    if (used && active && active->isVisible() && !QApplication::activeWindow())
+    if (used && active && active->isVisible() && QApplication::activeWindow() != active)
         ShowAndActivate(*active);
     return used;
 }
@@ -124,7 +124,7 @@ void ShowAndActivate(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }));
+    EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window.window(); }));
 }
 
 bool WithDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& use)

@@ -1,9 +1,12 @@
 #include "client/display/views/report_pages.h"
 
-#include "archive/client/parameters.h"
+#include "client/display/slot/slot.h"
+#include "platform/ui/web_pane.h"
+#include "tests/support/archive/test_archive.h"
 #include "tests/support/common/testing.h"
 
 #include <QUrlQuery>
+#include <QWebEngineView>
 
 namespace vellum::client {
 namespace {
@@ -34,6 +37,29 @@ TEST(ReportAddress, AValueCannotAddToTheAddressOrCutIt)
 
     EXPECT_FALSE(url.hasFragment());
     EXPECT_EQ(QUrlQuery(url).queryItems(QUrl::FullyDecoded), (QList<std::pair<QString, QString>>{{"Prompt0", value}}));
+}
+
+TEST(ReportPages, AReportShowsItsPromptsAndAnAttributeWithoutAnAddressNothing)
+{
+    const test::TestArchive archive;
+    const QRXConnectionPtr connection = archive.Connect();
+    QRXParameters parameters;
+    parameters.Add("Area", "Tanks & Pumps #2", AttributeDataType::Text, 1);
+    Slot slot;
+
+    EXPECT_FALSE(ShowReportInSlot(slot, *test::AttributeAt(*connection, "Reports/Operating Procedures"), parameters));
+    EXPECT_FALSE(NavigateSlotBrowser(slot, ""));
+    EXPECT_EQ(slot.findChild<QWebEngineView*>(), nullptr);
+
+    ASSERT_TRUE(ShowReportInSlot(slot, *test::AttributeAt(*connection, "Reports/Shift Report"), parameters));
+    const auto text = std::make_shared<QString>();
+    EXPECT_TRUE(test::WaitUntil([&] {
+        slot.findChild<QWebEngineView*>()->page()->toPlainText([text](const QString& now) { *text = now; });
+        return text->contains("Tanks & Pumps #2");
+    })) << *text;
+
+    slot.ClearAll();
+    EXPECT_EQ(slot.Browser().Location(), QUrl("about:blank"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@ using std::chrono::milliseconds;
 constexpr int LabelGap = 12;
 constexpr int NumberPitchAcross = 70; // closer numbers would fit, but crowd the chart with grid lines
 constexpr int NumberPitchDown = 26;
+constexpr size_t EnoughTimes = 4;
 
 // The least of 1, 2, 5, 10, 20 ... or of their fractions that is at least `least`.
 double RoundStep(double least)
@@ -85,11 +86,10 @@ milliseconds TimeStep(double least)
     return week * std::llround(std::ceil(least / week.count()));
 }
 
-std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const AxisRoom& room)
+std::vector<AxisTick> RoundTimes(const DatePattern& pattern, AxisRange range, const AxisRoom& room)
 {
-    const DatePattern pattern(axis.datePattern);
     const Time widestMoment = FromLocal({QDate(2000, 12, 28), QTime(22, 58, 58)});
-    const int pitch = room.metrics.horizontalAdvance(pattern.Format(widestMoment)) + 2 * LabelGap;
+    const int pitch = room.metrics.size(0, pattern.Format(widestMoment)).width() + 2 * LabelGap;
     const double least = range.Size() * pitch / room.length;
     const milliseconds step = TimeStep(least);
 
@@ -120,6 +120,17 @@ std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const Ax
         return {{AxisValue(middle), pattern.Format(middle)}};
     }
     return ticks;
+}
+
+// Where few labels fit, the time of day goes under the date.
+std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const AxisRoom& room)
+{
+    auto onOneLine = RoundTimes(DatePattern(axis.datePattern), range, room);
+    const qsizetype blank = axis.datePattern.lastIndexOf(' ');
+    if (onOneLine.size() >= EnoughTimes || blank < 0)
+        return onOneLine;
+    auto onTwoLines = RoundTimes(DatePattern(QString(axis.datePattern).replace(blank, 1, '\n')), range, room);
+    return onTwoLines.size() > onOneLine.size() ? onTwoLines : onOneLine;
 }
 
 std::vector<AxisTick> BarLabels(const ChartContent& content, AxisSide side, AxisRange range)

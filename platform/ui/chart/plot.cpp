@@ -163,7 +163,7 @@ void Plot::View::ArrangeRows(QSize size)
 // How many labels fit depends on the length of the axis, and that on the labels of the other axis.
 void Plot::View::updateLayout()
 {
-    for (const AxisSide side : {AxisSide::Bottom, AxisSide::Left, AxisSide::Bottom}) {
+    for (const AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Left, AxisSide::Bottom}) {
         QCustomPlot::updateLayout();
         LabelAxis(side);
     }

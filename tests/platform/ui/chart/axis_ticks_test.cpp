@@ -40,8 +40,7 @@ protected:
         for (size_t next = 1; next < ticks.size(); ++next) {
             const double apart = (ticks[next].position - ticks[next - 1].position) * length / range.Size();
             EXPECT_GT(apart,
-                      (metrics.horizontalAdvance(ticks[next].label) + metrics.horizontalAdvance(ticks[next - 1].label))
-                          / 2)
+                      (metrics.size(0, ticks[next].label).width() + metrics.size(0, ticks[next - 1].label).width()) / 2)
                 << ticks[next].label << " at " << length;
         }
     }

@@ -95,6 +95,7 @@ void DisplaySnapshotCrossTab(Slot& slot, const Recordset& history)
     SyncListColumns(list, history, true);
 
     std::vector<ColumnSource> sources;
+    sources.reserve(list.ColumnCount());
     for (int column = 0; column < list.ColumnCount(); ++column)
         sources.push_back({column, list.Column(column).text == u"DateTime" ? DateFormat() : nullptr});
     Show(list, history, std::move(sources));

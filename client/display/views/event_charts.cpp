@@ -33,6 +33,7 @@ struct Tags
 Tags TagsOf(const Recordset& result, Qt::CaseSensitivity sensitivity)
 {
     Tags tags;
+    tags.ofRow.reserve(result.RecordCount());
     QHash<QString, int> byText;
     QHash<QString, int> byName;
     for (int row = 0; row < result.RecordCount(); ++row) {
@@ -133,6 +134,8 @@ void DisplayAlarmGantt(Slot& slot, GanttOrder order, const Recordset& result)
     const std::vector<int> lanes =
         LanesOf(order == GanttOrder::ByName ? InOrderOfName(tags) : InOrderOfLatestEvent(tags, starts.Times()));
     const Time now = Now();
+    active.ReserveGanttBars(result.RecordCount());
+    state.ReserveGanttBars(result.RecordCount());
 
     for (int row = result.RecordCount() - 1; row >= 0; --row) {
         const QString& tag = tags.names[tags.ofRow[row]];

@@ -15,32 +15,19 @@ namespace vellum::client {
 
 namespace {
 
-template <typename PointAt>
-std::vector<ChartPoint> FinitePoints(size_t rows, PointAt pointAt)
+void AddByTime(ChartSeries& line, std::span<const Time> times, std::span<const double> values)
 {
-    std::vector<ChartPoint> points;
-    points.reserve(rows);
-    for (size_t row = 0; row < rows; ++row) {
-        const ChartPoint point = pointAt(row);
-        if (std::isfinite(point.x) && std::isfinite(point.y))
-            points.push_back(point);
-    }
-    return points;
-}
-
-std::vector<ChartPoint> PointsByTime(std::span<const Time> times, std::span<const double> values)
-{
-    return FinitePoints(values.size(), [&](size_t row) {
+    line.AddPoints(values.size(), [=](size_t row) {
         return ChartPoint{times[row] == NullTime ? NullNumber : AxisValue(times[row]), values[row]};
     });
 }
 
 // A cell that holds something other than a number is still a sample: it takes its number and leaves a gap.
-std::vector<ChartPoint> PointsBySample(const Field& field, std::span<const double> values)
+void AddBySample(ChartSeries& line, const Field& field, std::span<const double> values)
 {
     const std::span<const QString> texts = field.Texts();
     double sample = -1;
-    return FinitePoints(values.size(), [&](size_t row) {
+    line.AddPoints(values.size(), [&](size_t row) {
         sample += texts.empty() ? !std::isnan(values[row]) : !texts[row].isEmpty();
         return ChartPoint{sample, values[row]};
     });
@@ -97,8 +84,10 @@ void DisplayLineChart(Slot& slot, bool normalise, const Recordset& result, bool 
         const Field values = AsNumbers(result, field);
         ChartSeries& line = LineFor(chart, values.Name());
         line.pointMarkers |= markers;
-        line.AddPoints(normalise ? PointsBySample(result.FieldAt(field), values.Numbers())
-                                 : PointsByTime(times.Times(), values.Numbers()));
+        if (normalise)
+            AddBySample(line, result.FieldAt(field), values.Numbers());
+        else
+            AddByTime(line, times.Times(), values.Numbers());
     }
 }
 
@@ -145,9 +134,9 @@ void DisplayXYChart(Slot& slot, int xField, int yField, const Recordset& result)
     const Field yValues = AsNumbers(result, yField);
     ChartSeries& points = chart.AddSeries(SeriesKind::Points);
     points.colour = GetSeriesColour(chart.SeriesCount() - 1);
-    points.AddPoints(FinitePoints(xValues.Numbers().size(), [&](size_t row) {
+    points.AddPoints(xValues.Numbers().size(), [&](size_t row) {
         return ChartPoint{xValues.Numbers()[row], yValues.Numbers()[row]};
-    }));
+    });
 }
 
 } // namespace vellum::client

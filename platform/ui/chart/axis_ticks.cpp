@@ -137,14 +137,8 @@ std::vector<AxisTick> BarLabels(const ChartContent& content, AxisSide side, Axis
 {
     std::map<double, QString> labels;
     for (const ChartSeries* series : content.DrawnSeries()) {
-        if (!IsPositionAxis(series->Kind(), side))
-            continue;
-        for (int bar = 0; bar < series->Count(); ++bar) {
-            const ChartPoint tip = series->Points()[bar];
-            const double position = side == AxisSide::Bottom ? tip.x : tip.y;
-            if (position >= range.lower && position <= range.upper)
-                labels.try_emplace(position, series->Labels()[bar]);
-        }
+        if (IsPositionAxis(series->Kind(), side))
+            labels.insert(series->Labels().lower_bound(range.lower), series->Labels().upper_bound(range.upper));
     }
     std::vector<AxisTick> ticks;
     ticks.reserve(labels.size());

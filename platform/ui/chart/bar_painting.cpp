@@ -118,7 +118,7 @@ std::vector<Bar> GanttBars(const ChartSeries& series, double thickness, const Pr
         const double middle = std::round(start.y());
         const QPointF end(projection.X(series.Ends()[index]), middle + half);
         if (const auto face = FaceBetween({start.x(), middle - half}, end, projection))
-            tracks[{series.BarColour(index).rgb(), middle}].Add(*face);
+            tracks[{series.BarColour(index), middle}].Add(*face);
     }
     std::vector<Bar> bars;
     for (const auto& [key, track] : tracks)

@@ -194,8 +194,8 @@ TEST_F(ElementSettings, ABadIntervalCountKeepsTheFocusAndTheDialog)
         Type(dialog, "Maximum Cutoff Value:", "4.5");
         ClickButton(dialog, "OK");
     });
-    const auto labels = SlotAt(TrendSlot).Chart().Series(0).Labels();
-    EXPECT_EQ(QStringList(labels.begin(), labels.end()), QStringList({"< 0", "0 to 4.5", "> 4.5"}));
+    EXPECT_EQ(SlotAt(TrendSlot).Chart().Series(0).Labels(),
+              (std::map<double, QString>{{0, "< 0"}, {1, "0 to 4.5"}, {2, "> 4.5"}}));
     EXPECT_EQ(prompts.Texts(), QStringList());
 }
 

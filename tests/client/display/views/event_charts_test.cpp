@@ -36,8 +36,8 @@ protected:
             const ChartPoint start = series.Points()[bar];
             bars.append(QString("%1 %2 %3-%4 %5")
                             .arg(start.y)
-                            .arg(series.Labels()[bar], clock(start.x), clock(series.Ends()[bar]),
-                                 series.BarColour(bar).name()));
+                            .arg(series.Labels().at(start.y), clock(start.x), clock(series.Ends()[bar]),
+                                 QColor(series.BarColour(bar)).name()));
         }
         bars.sort();
         return bars;
@@ -49,8 +49,10 @@ protected:
         const ChartSeries& series = chart.Series(index);
         QStringList bars;
         for (int bar = 0; bar < series.Count(); ++bar)
-            bars.append(
-                QString("%1 %2 %3").arg(series.Points()[bar].y).arg(series.Labels()[bar]).arg(series.Points()[bar].x));
+            bars.append(QString("%1 %2 %3")
+                            .arg(series.Points()[bar].y)
+                            .arg(series.Labels().at(series.Points()[bar].y))
+                            .arg(series.Points()[bar].x));
         return bars.join(", ");
     }
 

@@ -5,6 +5,7 @@
 #include "tests/support/archive/test_archive.h"
 #include "tests/support/common/testing.h"
 
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <QWebEngineView>
 
@@ -52,11 +53,12 @@ TEST(ReportPages, AReportShowsItsPromptsAndAnAttributeWithoutAnAddressNothing)
     EXPECT_EQ(slot.findChild<QWebEngineView*>(), nullptr);
 
     ASSERT_TRUE(ShowReportInSlot(slot, *test::AttributeAt(*connection, "Reports/Shift Report"), parameters));
+    QWebEnginePage* page = slot.findChild<QWebEngineView*>()->page();
+    const QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(test::WaitUntil([&] { return !loaded.isEmpty(); }));
     const auto text = std::make_shared<QString>();
-    EXPECT_TRUE(test::WaitUntil([&] {
-        slot.findChild<QWebEngineView*>()->page()->toPlainText([text](const QString& now) { *text = now; });
-        return text->contains("Tanks & Pumps #2");
-    })) << *text;
+    page->toPlainText([text](const QString& shown) { *text = shown; });
+    EXPECT_TRUE(test::WaitUntil([&] { return text->contains("Tanks & Pumps #2"); })) << *text;
 
     slot.ClearAll();
     EXPECT_EQ(slot.Browser().Location(), QUrl("about:blank"));

@@ -86,8 +86,8 @@ TEST_F(TrendCharts, HistogramLabelsItsBucketsAndLeavesOutFieldsWithoutNumbers)
 
     ASSERT_EQ(chart.SeriesCount(), 2);
     EXPECT_EQ(PointsOf(0), (Points{{0, 0}, {1, 1}, {2, 2}, {3, 0}}));
-    const auto labels = chart.Series(0).Labels();
-    EXPECT_EQ(QStringList(labels.begin(), labels.end()).join('|'), "< 0|0 to 2.5|2.5 to 5|> 5");
+    EXPECT_EQ(chart.Series(0).Labels(),
+              (std::map<double, QString>{{0, "< 0"}, {1, "0 to 2.5"}, {2, "2.5 to 5"}, {3, "> 5"}}));
     EXPECT_EQ(chart.LeftAxis().title, "Occurances");
     EXPECT_EQ(chart.BottomAxis().labels, AxisLabels::Texts);
 

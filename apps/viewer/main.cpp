@@ -5,6 +5,7 @@
 #include "platform/host/control_library.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineProfile>
 
@@ -44,6 +45,7 @@ void PrepareWindowSystem()
     // The web engine's sandbox refuses to start for root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

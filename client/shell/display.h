@@ -1,0 +1,99 @@
+// The favourites display: a tab and a display element for each open favourite, over one shared summary.
+#pragma once
+
+#include "archive/client/connection.h"
+#include "client/shell/display_frame.h"
+#include "client/shell/favourite_tabs.h"
+#include "platform/ui/image_list.h"
+
+#include <QWidget>
+
+namespace vellum {
+class SplitterBand;
+class Toolbar;
+} // namespace vellum
+
+namespace vellum::client {
+
+class Summary;
+
+class Display : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Display(QWidget* parent = nullptr);
+    ~Display() override;
+
+    const QRXConnectionPtr& QRXClientConnection() const { return m_oQRXClient; }
+    void SetQRXClientConnection(QRXConnectionPtr connection);
+
+    // Opens the item as a favourite, or selects its tab.
+    bool AddFavouriteItem(const QRXItemPtr& item);
+    bool AddFavouriteItemByID(int itemId);
+    // Adds to the current favourite, or to a new one when none is open.
+    bool AddAttribute(const QRXAttributePtr& attribute);
+    bool AddAttributeByID(int attributeId, int itemId);
+    bool RemoveAttribute(int attributeId);
+
+    void Refresh() { update(); }
+    void LMRDisplay_Refresh();
+
+    bool ItemSummaryIsVisible() const;
+    bool DisplayToolbarIsVisible() const;
+    bool ItemSelectIsVisible() const;
+
+    // These act on display element 1, whichever tab is current, and raise when there is none.
+    void MaximiseSlot(int index);
+    void RestoreSlot(int index);
+    bool SlotsAreMaximised() const;
+    bool SlotsAreRestored() const;
+    void TestRefreshDisplayData();
+    int TestGetDisplayCount() const;
+
+signals:
+    void OnMaximise();
+    void OnRestore();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void SetUpToolbar();
+    void SetUpSummary();
+
+    void NewFavourite();
+    OpenFavouritePtr Open(const FavouriteKey& key, const LMRPropBagPtr& bag, const QIcon& icon);
+    LMRTramelDisplay* LoadDisplayElement();
+    LMRTramelDisplay& FirstElement() const;
+    QIcon TabImage(const QRXItem& item);
+    void SelectFavouriteTab();
+    bool RemoveAttributeFromDisplay(int attributeId);
+
+    bool SaveFavouriteItem(const OpenFavouritePtr& favourite);
+    void ctlTramelDisplay_Hide();
+    void CloseFavouriteTab(const OpenFavouritePtr& favourite);
+
+    void SetMaximised(const LMRTramelDisplay* element);
+    bool AcceptsDrop(const QString& text) const;
+    bool Drop(const QString& text);
+
+    void m_oQRXClient_ItemDeleted(int itemId);
+    void m_oQRXClient_ItemUpdated(int itemId);
+    void m_oQRXClient_StateChanged(ConnectionState state);
+
+    Toolbar* tlbDisplay;
+    FavouriteTabs* tbsItemSelect;
+    SplitterBand* m_splitter;
+    Summary* ctlItemSummary;
+    ImageList imlTabs;
+
+    QRXConnectionPtr m_oQRXClient;
+    int m_iNewCount = 0;
+    double m_splitterRatio = 0.75;
+    const LMRTramelDisplay* m_maximised = nullptr; // the element with a maximised slot
+    DisplayGeometry m_geometry;
+};
+
+} // namespace vellum::client

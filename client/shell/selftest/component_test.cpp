@@ -1,0 +1,85 @@
+#include "client/shell/selftest/component_test.h"
+
+#include "client/foundation/attributes.h"
+#include "client/foundation/value_names.h"
+#include "client/shell/selftest/live_tests.h"
+#include "platform/core/error.h"
+
+#include <algorithm>
+
+namespace vellum::client {
+
+namespace {
+
+struct Test
+{
+    QString name;
+    QString description;
+    std::function<bool()> passes;
+};
+
+bool IconIDsAreKept()
+{
+    return std::ranges::all_of(std::array{1, 2, 5, 8}, [](int iconId) {
+        return Get_ICON_ID(iconId, AttributeDataFormat::SingleValue).ToLong() == iconId;
+    });
+}
+
+Test IconOfFormat(const QString& formatName, AttributeDataFormat format, const Variant& expected)
+{
+    const auto shown = expected.IsText()  ? '"' + expected.ToText() + '"'
+                     : expected.IsEmpty() ? QString("[Empty]")
+                                          : expected.ToText();
+    return {"Test_Get_ICON_ID_with_IDZero_DataFormat_" + formatName,
+            QString("Test Get_ICON_ID with IconID=0, DataFormat=%1; returns %2").arg(formatName, shown),
+            [=] { return Get_ICON_ID(0, format) == expected; }};
+}
+
+std::function<bool()> NextNameIs(const QString& expected, const QStringList& names)
+{
+    return [=] { return GetNextAttributeName(names, "Name1").compare(expected, Qt::CaseInsensitive) == 0; };
+}
+
+std::vector<Test> AllTests()
+{
+    using enum AttributeDataFormat;
+    return {
+        {"Test_Get_ICON_ID_with_IDNOTZero", "Test Get_ICON_ID with IconID not equal to 0; returns IconID",
+         IconIDsAreKept},
+        IconOfFormat("Unknown", Unknown, 0),
+        IconOfFormat("SingleValue", SingleValue, "TAG"),
+        IconOfFormat("MultiValue", MultiValue, {}),
+        IconOfFormat("ADORS", ADORS, "RECORDSET"),
+        IconOfFormat("TimeSeries", TimeSeries, "TREND"),
+        IconOfFormat("TramelAlarm", TramelAlarm, "ALARM"),
+        IconOfFormat("CrystalReport", CrystalReport, "CRYSTAL"),
+        IconOfFormat("URL", URL, "WEBLINK"),
+        {"TestGetNextAttributeNameWhenOnlyOneExists", "Test getting next name for an attribute",
+         NextNameIs("Copy of Name1", {"Name1", "Name2", "Name3"})},
+        {"TestGetNextAttributeNameWhenAGapExists",
+         "Test getting next name for an attribute when a gap exists in the names",
+         NextNameIs("Copy of Name1", {"Name1", "Copy(2) of Name1", "Name3"})},
+        {"TestGetNextAttributeNameWhenACopyAlreadyExists",
+         "Test getting next name for an attribute when a copy already names",
+         NextNameIs("Copy(2) of Name1", {"Name1", "Copy of Name1", "Name3"})},
+        {"TestLMRMaximiseSlot", "Test maximising a slot", TestLMRMaximiseSlot},
+        {"TestLMRRestoreSlot", "Test restoring a slot", TestLMRRestoreSlot},
+        {"TestRefreshRecordsetAfterRemove", "Test of refresh for Recordset in LMW after removing it at least once.",
+         TestRefreshRecordsetAfterRemove},
+    };
+}
+
+} // namespace
+
+RecordsetPtr ComponentTest::RunTests() const
+{
+    const auto results = std::make_shared<Recordset>();
+    results->AppendField("Name", FieldType::Text, 64);
+    results->AppendField("Description", FieldType::Text, 256);
+    results->AppendField("Succeeded", FieldType::Boolean);
+    for (const auto& test : AllTests())
+        results->AddRow({test.name, test.description, OrNothing(test.passes)});
+    return results;
+}
+
+} // namespace vellum::client

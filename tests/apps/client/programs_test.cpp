@@ -1,0 +1,125 @@
+// The viewer and the self-test, against the real page server and archive.
+#include "tests/apps/client/viewer.h"
+
+using namespace vellum::test;
+
+namespace {
+
+const QString StatusText = "document.getElementById('status').textContent";
+
+void Follow(Viewer& viewer, const QString& link)
+{
+    viewer.AwaitScript(QString("document.readyState == 'complete' && !!document.querySelector('a.%1')").arg(link),
+                       "true");
+    viewer.Script(QString("document.querySelector('a.%1').click()").arg(link));
+}
+
+void LogIn(Viewer& viewer)
+{
+    Follow(viewer, "to-login");
+    viewer.AwaitScript("document.readyState + document.forms.login.id", "completelogin");
+    for (const auto& [field, text] : {std::pair{"user-name", "engineer"}, {"password", Installation::Password}}) {
+        viewer.Script(QString("document.getElementById('%1').focus()").arg(field));
+        viewer.Type(text);
+        viewer.AwaitScript("document.activeElement.value", text);
+    }
+    viewer.Script("(remember.checked = true, document.forms.login.requestSubmit())");
+}
+
+void OpenUtility(Viewer& viewer)
+{
+    Follow(viewer, "to-utility");
+    viewer.AwaitScript(StatusText, "Connected to LMWTesting");
+}
+
+TEST(Viewer, AFavouriteIsDrawnSavedAndFoundAgainAfterARestart)
+{
+    Installation installation;
+    {
+        Viewer viewer(installation);
+        LogIn(viewer);
+        OpenUtility(viewer);
+        EXPECT_EQ(viewer.Script("Browser.AddAttributeByID(101, 10)"), "true");
+        viewer.Click("Refresh Data");
+        viewer.See("drawn: Steam Pressure Trend");
+
+        viewer.Click("Save");
+        viewer.See("title: Save favorite...");
+        viewer.Type("Morning check");
+        viewer.Click("Favorites");
+        viewer.Click("OK");
+        viewer.See("Item was saved successfully");
+        viewer.Click("OK");
+        viewer.See("tab: Morning check");
+        EXPECT_TRUE(viewer.Close());
+    }
+    installation.Stop();
+    installation.Start();
+
+    // The cookie logs the visitor in this time.
+    Viewer viewer(installation);
+    OpenUtility(viewer);
+    viewer.Open("Favorites");
+    viewer.Open("Morning check");
+    viewer.Click("Refresh Data");
+    viewer.See("drawn: Steam Pressure Trend");
+
+    viewer.Click("New Favorite");
+    viewer.Click("Save");
+    viewer.See("title: Save favorite...");
+    EXPECT_TRUE(viewer.Terminate());
+}
+
+TEST(Viewer, OutlivesADialogOfAPageThatGoesAndSaysWhatCannotBeReached)
+{
+    Installation installation;
+    Viewer viewer(installation);
+    LogIn(viewer);
+    OpenUtility(viewer);
+    EXPECT_TRUE(viewer.Script("Browser.MaximiseSlot(4)").startsWith("rejected: "));
+    viewer.Click("New Favorite");
+    viewer.Click("Save");
+    viewer.See("title: Save favorite...");
+
+    installation.StopArchive();
+    viewer.Script("location.reload()");
+    viewer.AwaitScript(StatusText, "Could not connect: ");
+
+    installation.Stop();
+    viewer.Click("Reload");
+    viewer.See("title: The server cannot be reached");
+    EXPECT_TRUE(viewer.Close());
+}
+
+TEST(SelfTestProgram, SucceedsOnlyWhileTheInstallationsArchiveRuns)
+{
+    Installation installation;
+    const auto check = [&](const char* library, int exitCode, const char* lastLine) {
+        const auto outcome = RunToEnd("vellum-selftest", {library, "--data", installation.Path()});
+        EXPECT_EQ(outcome.exitCode, exitCode) << outcome.errors;
+        EXPECT_TRUE(outcome.output.trimmed().endsWith(lastLine)) << outcome.output;
+    };
+    check("client", 0, "15 of 15 succeeded");
+    check("server", 0, "2 of 2 succeeded");
+    installation.StopArchive();
+    check("client", 1, "12 of 15 succeeded");
+    check("server", 1, "0 of 2 succeeded");
+}
+
+TEST(ClientPrograms, AnswerAMistakeWithOneLine)
+{
+    const std::pair<QString, QStringList> mistakes[] = {
+        {"vellum-viewer", {}},
+        {"vellum-viewer", {"--bogus"}},
+        {"vellum-viewer", {"file:///etc/passwd"}},
+        {"vellum-selftest", {"both"}},
+        {"vellum-selftest", {"client", "--data", "/nowhere"}},
+    };
+    for (const auto& [program, arguments] : mistakes) {
+        const auto outcome = RunToEnd(program, arguments);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.errors.startsWith(program + ": ") && outcome.errors.count('\n') == 1) << outcome.errors;
+    }
+}
+
+} // namespace

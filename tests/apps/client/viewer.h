@@ -1,0 +1,37 @@
+// The real viewer, off screen, worked by the commands of tests/support/remote.
+#pragma once
+
+#include "tests/apps/client/installation.h"
+#include "tests/support/common/testing.h"
+
+namespace vellum::test {
+
+// Each step waits for what it needs. One that does not get it raises, saying what was there instead.
+class Viewer
+{
+public:
+    // Its profile lies in the installation's folder.
+    explicit Viewer(const Installation& installation);
+    ~Viewer();
+    Q_DISABLE_COPY_MOVE(Viewer)
+
+    QString Script(const QString& expression) { return Ask("script " + expression); }
+    void AwaitScript(const QString& expression, const QString& part) { Await("script " + expression, part); }
+    void See(const QString& text) { Await("look", '[' + text + ']'); }
+    void Click(const QString& text) { Await("click " + text, "done"); }
+    void Open(const QString& text) { Await("open " + text, "done"); }
+    void Type(const QString& text) { Await("type " + text, "done"); }
+
+    // Both give whether it ended in good order.
+    bool Close();
+    bool Terminate();
+
+private:
+    QString Ask(const QString& command);
+    void Await(const QString& command, const QString& part);
+    bool EndsWell();
+
+    QProcess m_process;
+};
+
+} // namespace vellum::test

@@ -13,6 +13,12 @@
 
 namespace vellum::client {
 
+namespace {
+
+constexpr int RoomForSortArrow = 24;
+
+} // namespace
+
 AttributeList::AttributeList(QWidget* parent)
     : KeyedList(parent)
 {
@@ -24,6 +30,7 @@ AttributeList::AttributeList(QWidget* parent)
     connect(this, &ListView::MouseDown, this, &AttributeList::OnMouseDown);
     connect(this, &ListView::MouseUp, this, [this](auto, auto, QPoint position) { OnMouseUp(position); });
     connect(this, &ListView::DblClick, this, [this] { m_renameKey.clear(); });
+    connect(this, &ListView::SelectionChanged, &m_renameDelay, &QTimer::stop);
 
     m_renameDelay.setSingleShot(true);
     connect(&m_renameDelay, &QTimer::timeout, this, [this] {
@@ -120,8 +127,8 @@ int AttributeList::GetColumnIndex(const QString& fieldName) const
 bool AttributeList::AddField(const QString& fieldName)
 {
     const Qt::Alignment alignment = fieldName == DescriptionField ? Qt::AlignLeft : Qt::AlignHCenter;
-    return !fieldName.isEmpty() && !IsColumnShown(fieldName)
-        && AddColumn({.key = fieldName, .text = fieldName, .alignment = alignment});
+    const int width = std::max(ListColumn::DefaultWidth, fontMetrics().horizontalAdvance(fieldName) + RoomForSortArrow);
+    return !fieldName.isEmpty() && !IsColumnShown(fieldName) && AddColumn({fieldName, fieldName, width, alignment});
 }
 
 bool AttributeList::RemoveField(const QString& fieldName)

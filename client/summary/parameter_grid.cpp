@@ -1,5 +1,6 @@
 #include "client/summary/parameter_grid.h"
 
+#include "client/foundation/drawing.h"
 #include "platform/ui/clipboard.h"
 
 #include <QHeaderView>
@@ -79,7 +80,7 @@ void ParameterGrid::AddParameterRow(const QString& name, const QString& value, b
     insertRow(row);
     for (const Column column : {NameColumn, ValueColumn}) {
         auto* cell = new QTableWidgetItem(column == NameColumn ? name : value);
-        cell->setForeground(readOnly ? palette().brush(QPalette::Disabled, QPalette::Text) : palette().buttonText());
+        cell->setForeground(TranslateSysColor(readOnly ? ColorGreyText : ColorButtonText));
         setItem(row, column, cell);
     }
     if (row == 0)

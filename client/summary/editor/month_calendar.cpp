@@ -199,8 +199,7 @@ void MonthCalendar::DrawDays(QPainter& painter) const
                            selected ? selectedFill : palette().color(QPalette::Base), cell.left(), cell.top(),
                            cell.right() + 1, cell.bottom() + 1);
 
-        const QColor ink = day.month() == m_shownMonth.month() ? palette().color(QPalette::ButtonText)
-                                                               : palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor ink = TranslateSysColor(day.month() == m_shownMonth.month() ? ColorButtonText : ColorGreyText);
         PaintText(painter, selected ? QColor(Qt::white) : ink, QString::number(day.day()), cell, TextAlignment::Centre);
     }
 }

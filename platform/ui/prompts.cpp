@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 
 #include <utility>
@@ -75,7 +76,10 @@ void PlaceOver(QDialog& dialog, const QWidget& window)
 {
     if (!dialog.testAttribute(Qt::WA_Resized))
         dialog.adjustSize();
-    dialog.move(window.geometry().center() - dialog.rect().center());
+    // Over a small window near the edge of the screen, the title bar must stay within reach.
+    const QPoint centred = window.geometry().center() - dialog.rect().center();
+    const QRect screen = window.screen()->availableGeometry();
+    dialog.move(std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top()));
     dialog.setWindowIcon(window.windowIcon());
     dialog.winId(); // makes the native window
     dialog.windowHandle()->setTransientParent(window.windowHandle());

@@ -96,11 +96,21 @@ TreeNode* TreeView::Add(TreeNode* parent, const QString& key, const QString& tex
     node->SetImages(image, selectedImage);
     // With a layout pending, the view does not work out its rows again for every node.
     scheduleDelayedItemsLayout();
-    if (parent)
-        parent->addChild(node);
-    else
+    if (!parent)
         addTopLevelItem(node);
+    else if (parent == m_gatheringParent)
+        m_gathered.append(node);
+    else
+        parent->addChild(node);
     return node;
+}
+
+void TreeView::AddTogether(TreeNode& parent, const std::function<void()>& add)
+{
+    m_gatheringParent = &parent;
+    add();
+    m_gatheringParent = nullptr;
+    parent.addChildren(std::exchange(m_gathered, {}));
 }
 
 void TreeView::Remove(const QString& key)

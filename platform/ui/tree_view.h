@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace vellum {
 
 class TreeView;
@@ -69,6 +71,10 @@ public:
     // taken.
     TreeNode* Add(TreeNode* parent, const QString& key, const QString& text, const QString& image = {},
                   const QString& selectedImage = {});
+    // Quicker for many nodes: what `add` adds under `parent` joins the tree at once, when it returns. Until then those
+    // nodes have no Parent(). `add` must not raise, remove a node or wait for anything.
+    void AddTogether(TreeNode& parent, const std::function<void()>& add);
+
     TreeNode* Find(const QString& key) const { return m_nodes.value(key); } // null when there is none
     void Remove(const QString& key);                                        // with all under it; harmless when absent
     void Clear();
@@ -131,6 +137,8 @@ private:
 
     ImageList m_images;
     QHash<QString, TreeNode*> m_nodes;
+    TreeNode* m_gatheringParent = nullptr;
+    QList<QTreeWidgetItem*> m_gathered;
     bool m_dragAllowed = false;
     QString m_pressedKey; // of the node under the left button
     QPoint m_pressedAt;

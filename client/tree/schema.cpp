@@ -159,51 +159,67 @@ bool Schema::LoadChildNodes(const QString& parentKey)
         return false;
 
     const Operation operation(*this);
-    QRXItemPtr parent;
-    const auto error = Attempt([&] {
-        if (parentKey == RootKey) {
-            parent = m_oQRXClient->Items().RootItem();
-            AddItemNodes(parentKey, parent);
-            return;
-        }
-        parent = m_oQRXClient->Items().Item(GetKeyID(parentKey));
-        if (parent && parent->IsGroup())
-            AddItemNodes(parentKey, parent->FirstChild());
-        if (parent && parent->ReadOnly() && !m_settings.groupsOnly)
-            AddAttributeNodes(parentKey, *parent);
-    });
-
+    Level level;
+    const auto error = Attempt([&] { level = FetchLevel(parentKey); });
     UpdateRootStatus(error);
     if (error)
         ShowNodeError(parentKey, *error);
-    return parent && !error;
+    if (!level.parent)
+        return false;
+    AddChildNodes(parentKey, level);
+    return true;
 }
 
-void Schema::AddItemNodes(const QString& parentKey, QRXItemPtr item)
+Schema::Level Schema::FetchLevel(const QString& parentKey) const
 {
-    for (; item; item = item->NextSibling()) {
-        if (m_settings.groupsOnly && !item->IsGroup())
-            continue;
-        auto* node = m_nodes.AddTreeNode(parentKey, MakeKey(KeyTypeItem, item->ID()), item->Name(), item->IconID(),
-                                         item->IsGroup());
-        if (!node)
-            continue;
-        node->SetGrey(m_settings.readOnlyGray && !CanModify(*item, *item));
-        if (item->IsGroup())
-            m_nodes.MarkNotLoaded(node->Key());
+    const bool isTop = parentKey == RootKey;
+    auto& items = m_oQRXClient->Items();
+    Level level{isTop ? items.RootItem() : items.Item(GetKeyID(parentKey))};
+    if (!level.parent)
+        return level;
+
+    if (isTop || level.parent->IsGroup()) {
+        for (auto item = isTop ? level.parent : level.parent->FirstChild(); item; item = item->NextSibling()) {
+            if (item->IsGroup() || !m_settings.groupsOnly)
+                level.items.push_back(item);
+        }
     }
+    // The attributes of a favourite belong to the display, not to the tree.
+    if (!isTop && level.parent->ReadOnly() && !m_settings.groupsOnly) {
+        const auto& attributes = level.parent->Attributes();
+        level.attributes.assign(attributes.begin(), attributes.end());
+    }
+    return level;
 }
 
-void Schema::AddAttributeNodes(const QString& parentKey, QRXItem& parent)
+void Schema::AddChildNodes(const QString& parentKey, const Level& level)
 {
-    for (const auto& attribute : parent.Attributes()) {
-        auto* node = m_nodes.AddTreeNode(parentKey, MakeKey(KeyTypeAttribute, attribute->ID()), attribute->Name(),
-                                         Get_ICON_ID(attribute->IconID(), attribute->DataFormat()), false);
-        if (!node)
-            continue;
-        node->SetGrey(m_settings.readOnlyGray && !CanModify(*attribute, parent));
-        node->SetTag(parentKey);
-    }
+    auto* parent = m_nodes.View().Find(parentKey);
+    if (!parent)
+        return;
+    m_nodes.View().AddTogether(*parent, [&] {
+        for (const auto& item : level.items)
+            AddItemNode(parentKey, *item);
+        for (const auto& attribute : level.attributes)
+            AddAttributeNode(parentKey, *attribute, *level.parent);
+    });
+}
+
+void Schema::AddItemNode(const QString& parentKey, const QRXItem& item)
+{
+    auto* node =
+        m_nodes.AddTreeNode(parentKey, MakeKey(KeyTypeItem, item.ID()), item.Name(), item.IconID(), item.IsGroup());
+    node->SetGrey(m_settings.readOnlyGray && !CanModify(item, item));
+    if (item.IsGroup())
+        m_nodes.MarkNotLoaded(node->Key());
+}
+
+void Schema::AddAttributeNode(const QString& parentKey, const QRXAttribute& attribute, const QRXItem& holder)
+{
+    auto* node = m_nodes.AddTreeNode(parentKey, MakeKey(KeyTypeAttribute, attribute.ID()), attribute.Name(),
+                                     Get_ICON_ID(attribute.IconID(), attribute.DataFormat()), false);
+    node->SetGrey(m_settings.readOnlyGray && !CanModify(attribute, holder));
+    node->SetTag(parentKey);
 }
 
 void Schema::ShowNodeError(const QString& key, const Error& error)

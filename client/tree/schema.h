@@ -59,11 +59,20 @@ public:
     void AwaitConnection() { m_inProgress = true; }
 
 private:
+    struct Level
+    {
+        QRXItemPtr parent; // for the top level its first item; null when there is no such level
+        std::vector<QRXItemPtr> items;
+        std::vector<QRXAttributePtr> attributes;
+    };
+
     bool IsConnected() const;
     void LoadRootLevel();
     bool LoadChildNodes(const QString& parentKey);
-    void AddItemNodes(const QString& parentKey, QRXItemPtr item);
-    void AddAttributeNodes(const QString& parentKey, QRXItem& parent);
+    Level FetchLevel(const QString& parentKey) const;
+    void AddChildNodes(const QString& parentKey, const Level& level);
+    void AddItemNode(const QString& parentKey, const QRXItem& item);
+    void AddAttributeNode(const QString& parentKey, const QRXAttribute& attribute, const QRXItem& holder);
     void ShowNodeError(const QString& key, const Error& error);
 
     QWidget& m_control;

@@ -38,6 +38,7 @@ void SchemaImages::CopyDisplayTypeImages()
 
 void SchemaImages::LoadServerIcons(const QRXIcons& icons)
 {
+    m_resolved.clear();
     const auto load = [this](const QString& key, const QByteArray& picture) {
         if (m_imlSchema.Add(key, IconFromBytes(picture)))
             m_loadedKeys << key;
@@ -51,16 +52,20 @@ void SchemaImages::LoadServerIcons(const QRXIcons& icons)
 
 void SchemaImages::RemoveServerIcons()
 {
+    m_resolved.clear();
     for (const auto& key : std::exchange(m_loadedKeys, {}))
         m_imlSchema.Remove(key);
 }
 
-NodeImages SchemaImages::ResolveImageKey(const Variant& key) const
+NodeImages SchemaImages::ResolveImageKey(const Variant& key)
 {
     if (key.IsEmpty())
         return {};
-    const auto images = ImagesOf(key.ToText());
-    return m_imlSchema.Contains(images.normal) ? images : ImagesOf("DEFAULT");
+    const QString name = key.ToText();
+    auto& images = m_resolved[name];
+    if (images.normal.isEmpty())
+        images = ImagesOf(m_imlSchema.Contains(ImagesOf(name).normal) ? name : "DEFAULT");
+    return images;
 }
 
 } // namespace vellum::client

@@ -3,6 +3,7 @@
 
 #include "platform/core/variant.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace vellum {
@@ -38,13 +39,14 @@ public:
     void RemoveServerIcons();
 
     // Takes an icon ID or a display type. Empty gives no picture, and what is not in the list the default one.
-    NodeImages ResolveImageKey(const Variant& key) const;
+    NodeImages ResolveImageKey(const Variant& key);
 
 private:
     void CopyDisplayTypeImages();
 
     ImageList& m_imlSchema;
     QStringList m_loadedKeys;
+    QHash<QString, NodeImages> m_resolved; // so that the nodes of a large level share their keys
 };
 
 } // namespace vellum::client

@@ -2,11 +2,18 @@
 
 #include "platform/ui/update_lock.h"
 
+#include <QStringBuilder>
+
 namespace vellum::client {
 
 namespace {
 
 constexpr QLatin1StringView StatusSuffix("_STS");
+
+QString StatusKey(const QString& key)
+{
+    return key % StatusSuffix;
+}
 
 } // namespace
 
@@ -56,22 +63,23 @@ void SchemaNodes::SetRootText(const QString& serverName)
 
 TreeNode* SchemaNodes::GetStatusNode(const QString& key) const
 {
-    return m_tvSchema.Find(key + StatusSuffix);
+    return m_tvSchema.Find(StatusKey(key));
 }
 
 void SchemaNodes::SetStatusNode(const QString& key, const QString& text, const QString& image)
 {
-    if (auto* status = GetStatusNode(key)) {
+    const QString statusKey = StatusKey(key);
+    if (auto* status = m_tvSchema.Find(statusKey)) {
         status->SetText(text);
         status->SetImages(image, image);
     } else if (auto* parent = m_tvSchema.Find(key)) {
-        m_tvSchema.Add(parent, key + StatusSuffix, text, image, image);
+        m_tvSchema.Add(parent, statusKey, text, image, image);
     }
 }
 
 void SchemaNodes::RemoveStatusNode(const QString& key)
 {
-    m_tvSchema.Remove(key + StatusSuffix);
+    m_tvSchema.Remove(StatusKey(key));
 }
 
 void SchemaNodes::MarkNotLoaded(const QString& key)

@@ -15,7 +15,7 @@ namespace vellum::client {
 
 namespace {
 
-constexpr int SmallFontHeight = 13;
+constexpr int SmallFontHeight = 12;
 
 class EtchedLine : public QWidget
 {
@@ -35,6 +35,11 @@ protected:
 int Scaled(int pixels)
 {
     return pixels * std::max(QFontMetrics(QApplication::font()).height(), SmallFontHeight) / SmallFontHeight;
+}
+
+FixedDialog::FixedDialog()
+    : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
 }
 
 void FixedDialog::FixSize(int width, int height)
@@ -102,17 +107,16 @@ void WidenColumnsToContents(KeyedList& list)
     header.setStretchLastSection(true);
 }
 
-QVBoxLayout* LayOutPage(QWidget& page, const QString& heading)
+QVBoxLayout* LayOutPage(QWidget& page, QWidget* heading)
 {
-    auto* label = NewWrappingLabel(heading);
-    label->setMinimumHeight(Scaled(32));
+    heading->setMinimumHeight(Scaled(32));
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(Scaled(12), Scaled(10), Scaled(12), 0);
 
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(Scaled(16), Scaled(12), Scaled(16), Scaled(16));
-    layout->addWidget(label);
+    layout->addWidget(heading);
     layout->addWidget(NewEtchedLine());
     layout->addLayout(content, 1);
     return content;

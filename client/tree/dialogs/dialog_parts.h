@@ -18,6 +18,8 @@ int Scaled(int pixels);
 class FixedDialog : public QDialog
 {
 protected:
+    FixedDialog();
+
     // Call it when the dialog is filled. It ends up larger when its contents need that.
     void FixSize(int width, int height);
     void SetEscapeButton(QPushButton* button) { m_escapeButton = button; }
@@ -46,7 +48,7 @@ KeyedList* NewList(const char* name, const std::vector<ListColumn>& columns);
 void WidenColumnsToContents(KeyedList& list);
 
 // Lays a page of a tab strip out with a heading over an etched line, and gives the layout for what goes below them.
-QVBoxLayout* LayOutPage(QWidget& page, const QString& heading);
+QVBoxLayout* LayOutPage(QWidget& page, QWidget* heading);
 
 QIcon AccountIcon(bool isGroup);
 

@@ -4,6 +4,7 @@
 #include "client/tree/dialogs/dialog_parts.h"
 #include "client/tree/tree_icons.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace vellum::client {
@@ -21,7 +22,7 @@ QWidget* NewListPage(const QString& heading, KeyedList* list)
 {
     WidenColumnsToContents(*list);
     auto* page = new QWidget;
-    auto* content = LayOutPage(*page, heading);
+    auto* content = LayOutPage(*page, NewWrappingLabel(heading));
     content->addWidget(list, 3);
     content->addStretch(1);
     return page;

@@ -34,7 +34,7 @@ QString WithBreaksInLongWords(QString text)
     return text.replace(longRun, u"\\1\u200B"_qs);
 }
 
-QLayout* NewHeading(const QIcon& icon, const QString& name)
+QWidget* NewHeading(const QIcon& icon, const QString& name)
 {
     auto* imgObjectIcon = NewNamed<QLabel>("imgObjectIcon");
     imgObjectIcon->setFixedSize(IconSide, IconSide);
@@ -47,11 +47,12 @@ QLayout* NewHeading(const QIcon& icon, const QString& name)
     font.setBold(true);
     lblTitle->setFont(font);
 
-    auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(Scaled(6), 0, 0, 0);
-    heading->setSpacing(Scaled(16));
-    heading->addWidget(imgObjectIcon);
-    heading->addWidget(lblTitle, 1);
+    auto* heading = new QWidget;
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins(Scaled(6), 0, 0, 0);
+    layout->setSpacing(Scaled(16));
+    layout->addWidget(imgObjectIcon);
+    layout->addWidget(lblTitle, 1);
     return heading;
 }
 
@@ -98,7 +99,7 @@ bool CanDescribe(const QRXAttribute& attribute)
 } // namespace
 
 GeneralPage::GeneralPage(const QRXConnection* connection, const QRXElement& element, Kind kind, bool editable)
-    : m_rows(new QFormLayout(this))
+    : m_rows(new QFormLayout)
     , m_description(element.Description())
 {
     auto* txtDescription = NewTextBox("txtDescription", m_description, 3);
@@ -111,10 +112,12 @@ GeneralPage::GeneralPage(const QRXConnection* connection, const QRXElement& elem
     });
 
     const QString location = element.LocationPath();
-    m_rows->setContentsMargins(Scaled(16), Scaled(12), Scaled(16), Scaled(16));
+    auto* content = LayOutPage(*this, NewHeading(ElementIcon(connection, element), element.Name()));
+    content->setContentsMargins(0, Scaled(6), 0, 0);
+    content->addLayout(m_rows);
+    content->addStretch(1);
+
     m_rows->setVerticalSpacing(Scaled(7));
-    m_rows->addRow(NewHeading(ElementIcon(connection, element), element.Name()));
-    m_rows->addRow(NewEtchedLine());
     AddRow("Type:", NewFact("txtType", kind.typeText));
     AddRow("Location:", NewFact("txtLocation", location.isEmpty() ? kind.topLevelText : location, 2));
     AddRow("Description:", txtDescription);

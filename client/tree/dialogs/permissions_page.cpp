@@ -23,8 +23,9 @@ PermissionsPage::PermissionsPage(QRXConnectionPtr connection, const QRXPermissio
     cmdRemove->setAutoDefault(false);
     lvUserPriv->setEnabled(editable);
 
-    auto* content =
-        LayOutPage(*this, "The following users and/or groups have privileges to access this object as listed below.");
+    auto* content = LayOutPage(
+        *this,
+        NewWrappingLabel("The following users and/or groups have privileges to access this object as listed below."));
     auto* accounts = new QGridLayout;
     content->addLayout(accounts, 1);
     accounts->addWidget(lvUsers, 0, 0, 3, 1);

@@ -64,13 +64,11 @@ TEST_F(TreeMenu, OpensAFavouriteAndAnAttribute)
 TEST_F(TreeMenu, RenameStartsAnEdit)
 {
     LogInAndOpenAll();
-    // Asked at once: off screen the closing menu takes the keyboard with it, which ends the edit.
-    ChooseFromMenu(
-        [this] {
-            RightClick(Days)();
-            EXPECT_TRUE(view.IsEditing());
-        },
-        "Rename");
+    // The editor itself cannot be asked: off screen the closing menu takes the keyboard along, which ends the edit.
+    QString edited;
+    QObject::connect(&view, &TreeView::BeforeLabelEdit, [&](bool& cancel) { edited = cancel ? "" : Selected(); });
+    ChooseFromMenu(RightClick(Days), "Rename");
+    EXPECT_EQ(edited, "Days");
 }
 
 TEST_F(TreeMenu, CreatesAGroupThatItsMakerOwns)

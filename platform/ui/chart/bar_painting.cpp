@@ -97,7 +97,9 @@ public:
             const auto left = static_cast<double>(column);
             if (m_rightEdges[column] <= covered)
                 continue;
-            if (left >= covered)
+            // Bars that merely touch stay apart, unless the second is too thin to have an outline.
+            const bool thin = m_rightEdges[column] - left < SmallestOutlinedBar;
+            if (covered == 0 || left > covered || (left == covered && !thin))
                 bars.push_back({QRectF(left, m_lane.top(), 0, m_lane.height()), colour, std::nullopt});
             covered = m_rightEdges[column];
             bars.back().face.setRight(covered);

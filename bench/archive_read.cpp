@@ -1,6 +1,10 @@
-// archive-read: a million samples over HTTP into a record set, against a bare SQLite scan of the same rows.
+// archive-read: a million samples from vellum-archive into a record set, against a bare SQLite scan of the same rows.
 #include "bench/benchmark.h"
 #include "tests/support/archive/test_archive.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QScopeGuard>
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -10,7 +14,7 @@ namespace vellum::bench {
 namespace {
 
 constexpr int SampleCount = 1'000'000;
-constexpr int Runs = 7;
+constexpr int Runs = 9;
 
 void ExpectAllSamples(qint64 count)
 {
@@ -55,6 +59,17 @@ Figure MeasureArchiveRead()
                         .arg(sample::SteamPressure)
                         .arg(SampleCount)
                         .arg(ToMilliseconds(Now())));
+    archive.Stop();
+
+    QProcess server;
+    const auto stopServer = qScopeGuard([&] {
+        server.terminate();
+        server.waitForFinished();
+    });
+    server.start(QCoreApplication::applicationDirPath() + "/vellum-archive",
+                 {"serve", "--db", archive.DatabasePath(), "--listen", archive.ServerName()});
+    if (!server.waitForReadyRead())
+        throw Error(ErrorCode::Internal, "vellum-archive did not start.");
     const auto connection = archive.Connect();
     const auto trend = connection->Items().Item(sample::BoilerHouse)->Attributes().Item(sample::SteamPressureTrend);
     trend->Parameters().Item("Period")->SetValue("30 Days");
@@ -71,8 +86,6 @@ Figure MeasureArchiveRead()
     });
     figure.referenceMs = MedianMs(Runs, [&] { return TimeBareScan(archive.DatabasePath()); });
 
-    // With the archive gone, the heap shrinks by the result alone.
-    archive.Stop();
     const double withResult = HeapBytes();
     request.Clear();
     figure.remark = QString("bytes-per-sample=%1").arg((withResult - HeapBytes()) / SampleCount, 0, 'f', 1);

@@ -13,4 +13,3 @@ pkg_check_modules(Microhttpd REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
 
 find_library(QCUSTOMPLOT_LIBRARY QCustomPlotQt6 REQUIRED)
-find_library(SQLITECPP_LIBRARY SQLiteCpp REQUIRED)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <malloc.h>
 
 using namespace vellum;
 using namespace std::chrono_literals;
@@ -76,6 +77,14 @@ void Tick(archive::Database& database)
     transaction.Commit();
 }
 
+// A long read fills tens of megabytes. Getting those afresh from the system each time can cost as much as the scan.
+void KeepMemoryBetweenRequests()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 4);
+}
+
 void Serve(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -94,6 +103,7 @@ void Serve(const QStringList& arguments)
     if (simulated)
         Tick(*simulated);
 
+    KeepMemoryBetweenRequests();
     const StopSignal stop;
     const archive::Server server(path, endpoint);
     Print("vellum-archive: listening on http://" + server.Address().ToText());

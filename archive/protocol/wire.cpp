@@ -1,6 +1,7 @@
 #include "archive/protocol/wire.h"
 
 #include "archive/protocol/failure.h"
+#include "platform/core/large_buffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,12 +28,6 @@ bool FitsWholeField(double number)
 }
 
 } // namespace
-
-bool IsCalendarTime(Time time)
-{
-    using namespace std::chrono;
-    return time >= sys_days(1y / January / 1) && time < sys_days(10000y / January / 1);
-}
 
 template <typename T>
 void Writer::PutRaw(const T* values, size_t count)
@@ -95,7 +90,8 @@ void Writer::Put(const Variant& value)
 void Writer::Put(const Recordset& records)
 {
     // Growing step by step would copy a long result several times.
-    m_bytes.reserve(m_bytes.size() + records.FieldCount() * (records.RecordCount() * qsizetype(sizeof(double)) + 256));
+    ReserveLarge(m_bytes,
+                 m_bytes.size() + records.FieldCount() * (records.RecordCount() * qsizetype(sizeof(double)) + 256));
     Put(records.FieldCount());
     Put(records.RecordCount());
     for (const auto& field : records.Fields()) {
@@ -133,7 +129,9 @@ template <typename T>
 QList<T> Reader::ReadPacked(qint32 count)
 {
     const auto bytes = Take(count * qsizetype(sizeof(T)));
-    QList<T> values(count);
+    QList<T> values;
+    ReserveLarge(values, count);
+    values.resize(count);
     if (count > 0)
         std::memcpy(values.data(), bytes.data(), static_cast<size_t>(bytes.size()));
     return values;

@@ -18,7 +18,13 @@ concept Message = requires(T message)
 };
 
 // The years 1 to 9999. No other moment travels, so that nobody's arithmetic overflows.
-bool IsCalendarTime(Time time);
+constexpr bool IsCalendarTime(Time time)
+{
+    using namespace std::chrono;
+    constexpr Time first = sys_days(1y / January / 1);
+    constexpr Time beyond = sys_days(10000y / January / 1);
+    return time >= first && time < beyond;
+}
 
 class Writer
 {

@@ -3,9 +3,6 @@
 #include "archive/protocol/failure.h"
 #include "archive/protocol/wire.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
 #include <sqlite3.h>
 
 namespace vellum::archive {
@@ -14,88 +11,113 @@ namespace {
 
 constexpr int BusyTimeOutMs = 10000;
 
-template <typename Step>
-auto Guarded(Step&& step)
+void Check(int result, sqlite3* database)
 {
-    try {
-        return step();
-    } catch (const SQLite::Exception& failure) {
+    if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE) {
         throw protocol::Failure(ArchiveError::StoreFailed,
-                                QString("The archive's store failed: %1.").arg(failure.what()));
+                                QString("The archive's store failed: %1.").arg(sqlite3_errmsg(database)));
+    }
+}
+
+bool HoldsNumber(sqlite3_value* cell)
+{
+    const int type = sqlite3_value_type(cell);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const Variant& value)
+{
+    switch (value.Type()) {
+    case Variant::Kind::Boolean:
+        return sqlite3_bind_int(statement, index, value.ToBoolean());
+    case Variant::Kind::Integer:
+        return sqlite3_bind_int64(statement, index, static_cast<qint64>(value.ToDouble()));
+    case Variant::Kind::Number:
+        return sqlite3_bind_double(statement, index, value.ToDouble());
+    case Variant::Kind::Text: {
+        const auto text = value.ToText().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    case Variant::Kind::Time:
+        return sqlite3_bind_int64(statement, index, ToMilliseconds(value.ToTime()));
+    default:
+        return sqlite3_bind_null(statement, index);
     }
 }
 
 } // namespace
 
-Query::Query(std::unique_ptr<SQLite::Statement> statement, Spares& spares)
+void ReleaseHandle::operator()(sqlite3* database) const
+{
+    sqlite3_close(database);
+}
+
+void ReleaseHandle::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+Query::Query(Statement statement, Spares& spares)
     : m_statement(std::move(statement))
     , m_spares(spares)
 {
 }
 
-Query::Query(Query&&) noexcept = default;
-
 Query::~Query()
 {
     if (!m_statement)
         return;
-    m_statement->tryReset();
+    sqlite3_reset(m_statement.get());
     m_spares.push_back(std::move(m_statement));
 }
 
 void Query::Bind(int index, const Variant& value)
 {
-    Guarded([&] {
-        switch (value.Type()) {
-        case Variant::Kind::Boolean:
-            return m_statement->bind(index, static_cast<int>(value.ToBoolean()));
-        case Variant::Kind::Integer:
-            return m_statement->bind(index, static_cast<int64_t>(value.ToDouble()));
-        case Variant::Kind::Number:
-            return m_statement->bind(index, value.ToDouble());
-        case Variant::Kind::Text:
-            return m_statement->bind(index, value.ToText().toStdString());
-        case Variant::Kind::Time:
-            return m_statement->bind(index, static_cast<int64_t>(ToMilliseconds(value.ToTime())));
-        default:
-            return m_statement->bind(index);
-        }
-    });
+    Check(BindValue(m_statement.get(), index, value), sqlite3_db_handle(m_statement.get()));
 }
 
 void Query::Bind(int index, const QByteArray& bytes)
 {
-    Guarded([&] { m_statement->bind(index, bytes.constData(), static_cast<int>(bytes.size())); });
+    Check(sqlite3_bind_blob(m_statement.get(), index, bytes.constData(), static_cast<int>(bytes.size()),
+                            SQLITE_TRANSIENT),
+          sqlite3_db_handle(m_statement.get()));
 }
 
 bool Query::Next()
 {
-    return Guarded([this] { return m_statement->executeStep(); });
+    const int result = sqlite3_step(m_statement.get());
+    if (result == SQLITE_ROW)
+        return true;
+    Check(result, sqlite3_db_handle(m_statement.get()));
+    return false;
+}
+
+sqlite3_value* Query::Cell(int column) const
+{
+    return sqlite3_column_value(m_statement.get(), column);
 }
 
 bool Query::IsNull(int column) const
 {
-    return m_statement->isColumnNull(column);
+    return sqlite3_value_type(Cell(column)) == SQLITE_NULL;
 }
 
 int Query::Int(int column) const
 {
-    return m_statement->getColumn(column).getInt();
+    return sqlite3_value_int(Cell(column));
 }
 
 double Query::Number(int column) const
 {
-    const auto cell = m_statement->getColumn(column);
-    const int type = cell.getType();
-    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? cell.getDouble() : NullNumber;
+    auto* cell = Cell(column);
+    return HoldsNumber(cell) ? sqlite3_value_double(cell) : NullNumber;
 }
 
 Time Query::TimeAt(int column) const
 {
-    const auto cell = m_statement->getColumn(column);
-    const int type = cell.getType();
-    const auto time = TimeFromMilliseconds(cell.getInt64());
-    return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && protocol::IsCalendarTime(time) ? time : NullTime;
+    auto* cell = Cell(column);
+    const auto time = HoldsNumber(cell) ? TimeFromMilliseconds(sqlite3_value_int64(cell)) : NullTime;
+    return protocol::IsCalendarTime(time) ? time : NullTime;
 }
 
 QString Query::Text(int column) const
@@ -108,36 +130,35 @@ QString Query::Text(int column) const
 
 QByteArray Query::Bytes(int column) const
 {
-    const auto cell = m_statement->getColumn(column);
-    const auto* data = static_cast<const char*>(cell.getBlob());
-    return {data, cell.getBytes()};
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement.get(), column));
+    return {data, sqlite3_column_bytes(m_statement.get(), column)};
 }
 
 Variant Query::Value(int column) const
 {
-    const auto cell = m_statement->getColumn(column);
-    switch (cell.getType()) {
+    auto* cell = Cell(column);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return cell.getInt64();
+        return sqlite3_value_int64(cell);
     case SQLITE_FLOAT:
-        return cell.getDouble();
+        return sqlite3_value_double(cell);
     default:
         return Text(column);
     }
 }
 
 Database::Database(const QString& path)
-    : m_database(Guarded([&] {
-        return std::make_unique<SQLite::Database>(path.toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                                  BusyTimeOutMs);
-    }))
 {
+    sqlite3* opened = nullptr;
+    const int result =
+        sqlite3_open_v2(qUtf8Printable(path), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    m_database.reset(opened);
+    Check(result, opened);
+    sqlite3_busy_timeout(opened, BusyTimeOutMs);
     RunScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
 }
-
-Database::~Database() = default;
 
 Query Database::Prepare(std::string_view sql)
 {
@@ -145,8 +166,11 @@ Query Database::Prepare(std::string_view sql)
     if (found == m_prepared.end())
         found = m_prepared.emplace(sql, Query::Spares()).first;
     auto& spares = found->second;
-    if (spares.empty())
-        return {Guarded([&] { return std::make_unique<SQLite::Statement>(*m_database, found->first); }), spares};
+    if (spares.empty()) {
+        sqlite3_stmt* prepared = nullptr;
+        Check(sqlite3_prepare_v2(m_database.get(), found->first.c_str(), -1, &prepared, nullptr), m_database.get());
+        spares.emplace_back(prepared);
+    }
     auto statement = std::move(spares.back());
     spares.pop_back();
     return {std::move(statement), spares};
@@ -154,12 +178,12 @@ Query Database::Prepare(std::string_view sql)
 
 void Database::RunScript(const QByteArray& sql)
 {
-    Guarded([&] { m_database->exec(sql.constData()); });
+    Check(sqlite3_exec(m_database.get(), sql.constData(), nullptr, nullptr, nullptr), m_database.get());
 }
 
 int Database::LastInsertedID() const
 {
-    return static_cast<int>(m_database->getLastInsertRowid());
+    return static_cast<int>(sqlite3_last_insert_rowid(m_database.get()));
 }
 
 Transaction::Transaction(Database& database, Mode mode)
@@ -171,7 +195,7 @@ Transaction::Transaction(Database& database, Mode mode)
 Transaction::~Transaction()
 {
     if (!m_committed)
-        m_database.m_database->tryExec("ROLLBACK");
+        sqlite3_exec(m_database.m_database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::Commit()

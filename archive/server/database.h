@@ -11,18 +11,23 @@
 #include <string>
 #include <vector>
 
-namespace SQLite {
-class Database;
-class Statement;
-} // namespace SQLite
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace vellum::archive {
+
+struct ReleaseHandle
+{
+    void operator()(sqlite3* database) const;
+    void operator()(sqlite3_stmt* statement) const;
+};
 
 // A statement with its values bound, and the row that it stands on. Columns count from 0.
 class Query
 {
 public:
-    Query(Query&&) noexcept;
+    Query(Query&&) noexcept = default;
     ~Query();
 
     bool Next();
@@ -38,10 +43,12 @@ public:
 
 private:
     friend class Database;
-    using Spares = std::vector<std::unique_ptr<SQLite::Statement>>;
+    using Statement = std::unique_ptr<sqlite3_stmt, ReleaseHandle>;
+    using Spares = std::vector<Statement>; // prepared from the same text, and not in use
 
-    Query(std::unique_ptr<SQLite::Statement> statement, Spares& spares);
+    Query(Statement statement, Spares& spares);
 
+    sqlite3_value* Cell(int column) const;
     void Bind(int index, const Variant& value);
     void Bind(int index, const QByteArray& bytes);
     void Bind(int index, const char* text) { Bind(index, Variant(text)); }
@@ -51,7 +58,7 @@ private:
         Bind(index, Variant(static_cast<int>(code)));
     }
 
-    std::unique_ptr<SQLite::Statement> m_statement;
+    Statement m_statement;
     Spares& m_spares;
 };
 
@@ -61,7 +68,6 @@ class Database
 public:
     // The file must exist; an empty one is an empty database.
     explicit Database(const QString& path);
-    ~Database();
     Q_DISABLE_COPY_MOVE(Database)
 
     template <typename... Values>
@@ -93,7 +99,7 @@ private:
     friend class Transaction;
     Query Prepare(std::string_view sql);
 
-    std::unique_ptr<SQLite::Database> m_database;
+    std::unique_ptr<sqlite3, ReleaseHandle> m_database;
     std::map<std::string, Query::Spares, std::less<>> m_prepared;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/http/client.h"
 
 #include "platform/core/error.h"
+#include "platform/core/large_buffer.h"
 
 #include <curl/curl.h>
 
@@ -36,7 +37,7 @@ size_t TakeBody(char* data, size_t, size_t size, void* state)
 
     try {
         if (body.isEmpty() && announced > 0)
-            body.reserve(announced);
+            ReserveLarge(body, announced);
         body.append(data, static_cast<qsizetype>(size));
         return size;
     } catch (const std::bad_alloc&) {

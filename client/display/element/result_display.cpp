@@ -30,7 +30,7 @@ void ChooseScatterSeries(DisplaySettings& settings, const QRXDataRequest& reques
     std::vector<int> candidates;
     for (const auto& item : request)
         candidates.push_back(item->AttributeID());
-    std::ranges::stable_partition(candidates, [&](int attributeId) {
+    std::stable_partition(candidates.begin(), candidates.end(), [&](int attributeId) {
         const auto bag = FindAttribBagByID(bags, attributeId);
         return bag && DataFormatOf(*bag) == AttributeDataFormat::TimeSeries;
     });

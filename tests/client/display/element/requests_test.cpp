@@ -1,4 +1,5 @@
 // What a refresh asks the archive for, what it then shows, and what happens when the archive fails.
+#include "client/display/element/slot_stack.h"
 #include "platform/ui/web_pane.h"
 #include "tests/client/display/element/open_favourite.h"
 
@@ -151,6 +152,29 @@ TEST_F(ElementRefresh, SurvivesWhatHappensBehindThePrompt)
     prompts.Answer(PromptAnswer::Ignore);
     prompts.WhileNextIsOpen([&] { element.reset(); });
     EXPECT_FALSE(element->RefreshData());
+}
+
+TEST_F(ElementRefresh, AutoUpdateRestsWhileTheSlotIsHiddenOrThePromptIsOpen)
+{
+    Open({Pump, Weight});
+    DisplaySettings settings{.AlarmDisplayVisible = true, .TagAutoUpdate = true};
+    SlotStack stack;
+    FavouriteData data(stack, settings);
+    data.SetConnection(connection);
+    data.SetBags(favourite.Items());
+
+    data.UpdateSnapshotData();
+    EXPECT_EQ(requests, 0);
+
+    settings.TagDisplayVisible = true;
+    RefuseEvents();
+    prompts.Answer(PromptAnswer::Abort);
+    prompts.WhileNextIsOpen([&] { data.UpdateSnapshotData(); });
+    EXPECT_FALSE(data.RefreshData());
+    EXPECT_EQ(requests, 1);
+
+    data.UpdateSnapshotData();
+    EXPECT_EQ(Property(Weight, "# Samples"), "1");
 }
 
 } // namespace

@@ -51,9 +51,9 @@ QString InsertControl(const AppFolder& app, const QString&, const QString& fileN
     return pages::ReadTextFile(app.PathOf(fileName));
 }
 
-QString InsertFooter(const AppFolder& app, const QString& parameters, const QString& fileName)
+QString InsertFooter(const AppFolder& app, const QString&, const QString& fileName)
 {
-    return InsertControl(app, parameters, fileName);
+    return pages::ReadTextFile(app.PathOf(fileName));
 }
 
 QString InsertCustomFile(const AppFolder& app, const QString& parameters)

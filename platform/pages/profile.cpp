@@ -24,6 +24,16 @@ struct Line
 };
 using Lines = QList<Line>;
 
+struct LineRange
+{
+    Lines::iterator first;
+    Lines::iterator last;
+
+    auto begin() const { return first; }
+    auto end() const { return last; }
+    bool empty() const { return first == last; }
+};
+
 Line ParseLine(const QString& text)
 {
     const auto line = text.trimmed();
@@ -48,11 +58,11 @@ Lines ReadLines(const QString& file)
 }
 
 // From the section's heading up to the next one; both at the end when there is no such section.
-auto SectionOf(Lines& lines, const QString& section)
+LineRange SectionOf(Lines& lines, const QString& section)
 {
     const auto heading = std::ranges::find_if(lines, [&](auto& line) { return line.Is(Line::Kind::Section, section); });
     const auto body = heading == lines.end() ? heading : heading + 1;
-    return std::ranges::subrange(heading, std::ranges::find(body, lines.end(), Line::Kind::Section, &Line::kind));
+    return {heading, std::ranges::find(body, lines.end(), Line::Kind::Section, &Line::kind)};
 }
 
 Line* FindKey(Lines& lines, const QString& section, const QString& key)

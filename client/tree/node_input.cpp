@@ -150,6 +150,7 @@ void NodeInput::tvSchema_Collapse(TreeNode* node)
 
 void NodeInput::tvSchema_Expand(const TreeNode* node)
 {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the node may not outlast the load
     const QString key = node->Key();
     if (key == RootKey || (m_nodes.GetStatusNode(key) && !LoadVisibly(key)))
         return;

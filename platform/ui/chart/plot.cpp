@@ -78,6 +78,8 @@ Plot::View::View(const ChartContent& content, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     // Cached labels are pictures, which blur when the scale changes.
     setPlottingHint(QCP::phCacheLabels, false);
+    // A new plot queues a drawing of its own. Were that to paint at once, ours would fall inside it and be skipped.
+    setPlottingHint(QCP::phImmediateRefresh, false);
     // Nothing is drawn above the legend, and a buffered layer costs a second picture of the whole chart.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plotLayout()->setRowSpacing(0);

@@ -37,6 +37,11 @@ ViewerWindow::ViewerWindow(const PublicClasses& classes, const QUrl& home, QWebE
     AddToolbar();
 
     auto* view = &m_host->View();
+    // The viewer saves no files, so the context menu does not offer to.
+    using enum QWebEnginePage::WebAction;
+    for (const auto action : {SavePage, DownloadLinkToDisk, DownloadImageToDisk, ViewSource, OpenLinkInNewTab})
+        view->pageAction(action)->setVisible(false);
+
     connect(view, &QWebEngineView::titleChanged, this, [this](const QString& title) {
         if (m_panes->currentWidget() == m_host)
             setWindowTitle(title);

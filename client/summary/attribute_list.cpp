@@ -10,6 +10,7 @@
 #include "client/summary/summary_fields.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
 namespace vellum::client {
 
@@ -25,6 +26,7 @@ AttributeList::AttributeList(QWidget* parent)
     setFrameShape(NoFrame);
     SetMultiSelect(true);
     AddColumn({.text = "Name", .width = TwipsToPixels(2500)});
+    horizontalHeader()->setStretchLastSection(true); // usually the description, which needs the room
 
     connect(this, &ListView::ColumnClick, this, &AttributeList::SortByClickedColumn);
     connect(this, &ListView::MouseDown, this, &AttributeList::OnMouseDown);

@@ -16,16 +16,6 @@ namespace vellum::client {
 class Tree : public Control
 {
     Q_OBJECT
-    Q_PROPERTY(bool AllowDrag READ AllowDrag WRITE SetAllowDrag)
-    Q_PROPERTY(QString HeaderTitle READ HeaderTitle WRITE SetHeaderTitle)
-    Q_PROPERTY(bool HideButton READ HideButton WRITE SetHideButton)
-    Q_PROPERTY(int hWnd READ hWnd)
-    Q_PROPERTY(QString RootTitle READ RootTitle WRITE SetRootTitle)
-    Q_PROPERTY(bool HeaderVisible READ HeaderVisible WRITE SetHeaderVisible)
-    Q_PROPERTY(bool ShowGroupsOnly READ ShowGroupsOnly WRITE SetShowGroupsOnly)
-    Q_PROPERTY(bool ShowReadOnlyGray READ ShowReadOnlyGray WRITE SetShowReadOnlyGray)
-    Q_PROPERTY(bool NodeRightClickMenu READ NodeRightClickMenu WRITE SetNodeRightClickMenu)
-    Q_PROPERTY(vellum::client::TreeBorderConstants BorderStyle READ BorderStyle WRITE SetBorderStyle)
 
 public:
     explicit Tree(QWidget* parent = nullptr);
@@ -71,13 +61,13 @@ public:
     QRXAttributePtr SelectedAttribute();
 
     // Leaves only the root node.
-    Q_INVOKABLE void Clear();
+    void Clear();
     // Repaints.
-    Q_INVOKABLE void Refresh();
+    void Refresh();
     // Has the connection pick up other users' changes, upon which the tree is rebuilt.
-    Q_INVOKABLE bool RefreshData();
+    bool RefreshData();
     // Shows an error under the root and in the balloon.
-    Q_INVOKABLE void RootNode_SetError(const QString& sText, const QString& source = {});
+    void RootNode_SetError(const QString& sText, const QString& source = {});
 
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

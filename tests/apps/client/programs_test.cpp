@@ -32,6 +32,16 @@ void OpenUtility(Viewer& viewer)
     viewer.AwaitScript(StatusText, "Connected to LMWTesting");
 }
 
+void StartAutoUpdateAndDialog(Viewer& viewer)
+{
+    viewer.Click("New Favorite");
+    viewer.See("tab: New Favorite (1)");
+    EXPECT_EQ(viewer.Script("Browser.AddAttributeByID(1, 10)"), "true");
+    for (const char* button : {"Refresh Data", "Settings", "Periodically update snapshot data.", "OK", "Save"})
+        viewer.Click(button);
+    viewer.See("title: Save favorite...");
+}
+
 TEST(Viewer, AFavouriteIsDrawnSavedAndFoundAgainAfterARestart)
 {
     Installation installation;
@@ -64,22 +74,18 @@ TEST(Viewer, AFavouriteIsDrawnSavedAndFoundAgainAfterARestart)
     viewer.Click("Refresh Data");
     viewer.See("drawn: Steam Pressure Trend");
 
-    viewer.Click("New Favorite");
-    viewer.Click("Save");
-    viewer.See("title: Save favorite...");
+    StartAutoUpdateAndDialog(viewer);
     EXPECT_TRUE(viewer.Terminate());
 }
 
-TEST(Viewer, OutlivesADialogOfAPageThatGoesAndSaysWhatCannotBeReached)
+TEST(Viewer, OutlivesAPageThatGoesInMidUseAndSaysWhatCannotBeReached)
 {
     Installation installation;
     Viewer viewer(installation);
     LogIn(viewer);
     OpenUtility(viewer);
     EXPECT_TRUE(viewer.Script("Browser.MaximiseSlot(4)").startsWith("rejected: "));
-    viewer.Click("New Favorite");
-    viewer.Click("Save");
-    viewer.See("title: Save favorite...");
+    StartAutoUpdateAndDialog(viewer);
 
     installation.StopArchive();
     viewer.Script("location.reload()");

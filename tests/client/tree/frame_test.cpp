@@ -58,11 +58,11 @@ TEST_F(TreeFrameTest, StoresEveryPropertyAndTakesStoredOnesAsTheyAre)
     EXPECT_EQ(tree.HeaderTitle(), "Folders");
     EXPECT_TRUE(tree.HideButton());
 
-    const std::tuple<const char*, const char*, Variant> cases[] = {
-        {"RootNodeText", "RootTitle", "Plant"}, {"HeaderTitle", "HeaderTitle", "Tags"},
-        {"HasHideButton", "HideButton", false}, {"HeaderVisible", "HeaderVisible", false},
-        {"OnlyGroups", "ShowGroupsOnly", true}, {"ReadOnlyGray", "ShowReadOnlyGray", true},
-        {"AllowDrag", "AllowDrag", false},      {"RightMenuEnable", "NodeRightClickMenu", false},
+    const std::tuple<const char*, std::function<Variant(const Tree&)>, Variant> cases[] = {
+        {"RootNodeText", &Tree::RootTitle, "Plant"}, {"HeaderTitle", &Tree::HeaderTitle, "Tags"},
+        {"HasHideButton", &Tree::HideButton, false}, {"HeaderVisible", &Tree::HeaderVisible, false},
+        {"OnlyGroups", &Tree::ShowGroupsOnly, true}, {"ReadOnlyGray", &Tree::ShowReadOnlyGray, true},
+        {"AllowDrag", &Tree::AllowDrag, false},      {"RightMenuEnable", &Tree::NodeRightClickMenu, false},
     };
     for (const auto& [key, property, value] : cases) {
         PropertyBag stored;
@@ -70,8 +70,7 @@ TEST_F(TreeFrameTest, StoresEveryPropertyAndTakesStoredOnesAsTheyAre)
         stored.WriteProperty(key, value);
         tree.ReadProperties(stored);
         tree.WriteProperties(written);
-        EXPECT_EQ(tree.property(property), value.IsText() ? QVariant(value.ToText()) : QVariant(value.ToBoolean()))
-            << key;
+        EXPECT_EQ(property(tree), value) << key;
         EXPECT_EQ(written.ReadProperty(key), value) << key;
         EXPECT_EQ(tree.View().Find("ROOT")->Text(), "Vellum Server");
     }

@@ -91,10 +91,13 @@ void ViewerWindow::AddToolbar()
     address->setFocusPolicy(Qt::ClickFocus);
     address->setAccessibleName("Address");
     toolbar->addWidget(address);
-    connect(&view, &QWebEngineView::urlChanged, address, [address](const QUrl& url) {
-        address->setText(url.toDisplayString());
+    const auto showAddress = [address](const QUrl& url) {
+        if (!url.isEmpty()) // as it is after a failed load
+            address->setText(url.toDisplayString());
         address->setCursorPosition(0);
-    });
+    };
+    connect(&view, &QWebEngineView::urlChanged, address, showAddress);
+    connect(m_host, &HostView::PageLost, address, showAddress);
 }
 
 QWidget* ViewerWindow::MakeFailurePane()

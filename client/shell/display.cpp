@@ -170,8 +170,10 @@ void Display::SelectFavouriteTab()
     ctlItemSummary->Clear();
     // With nothing open, a dropped attribute starts a new favourite.
     ctlItemSummary->SetAcceptAttributeDrop(editable || !current);
-    if (current)
+    if (current) {
         ctlItemSummary->SetCurrentAttributeSet(current->bag->Items());
+        ctlItemSummary->SetTag(current->key);
+    }
     for (const auto& favourite : tbsItemSelect->All())
         favourite->element->setVisible(favourite == current);
 }

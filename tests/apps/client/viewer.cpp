@@ -23,6 +23,7 @@ Viewer::Viewer(const Installation& installation)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(BuildPath("bin/vellum-viewer"), {installation.Url()});
+    Ask("enlarge");
 }
 
 Viewer::~Viewer()

@@ -84,6 +84,20 @@ TEST_F(SavingTest, StoresRemovalsAdditionsAndParameters)
     EXPECT_EQ(Tabs(), QStringList());
 }
 
+TEST_F(SavingTest, EditsOutliveARefreshOfTheTree)
+{
+    m_display.AddFavouriteItemByID(BoilerTrends);
+    m_connection->RefreshData();
+    SetPeriod(SteamFlowTrend, "2 Hours");
+    m_display.AddAttributeByID(SteamFlow, BoilerHouse);
+    RemoveInSummary(DrumLevelTrend);
+    m_connection->RefreshData();
+    Click("Save");
+
+    EXPECT_EQ(Stored(BoilerTrendsPath), QStringList({"Steam Flow", "Steam Flow Trend", "Steam Pressure Trend"}));
+    EXPECT_EQ(StoredPeriod("Steam Flow Trend"), "2 Hours");
+}
+
 TEST_F(SavingTest, AnAttributeThatWasRemovedAndAddedAgainIsSavedAsItWas)
 {
     m_display.AddFavouriteItemByID(BoilerTrends);

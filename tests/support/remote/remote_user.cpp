@@ -6,6 +6,7 @@
 //   type TEXT           presses its keys where the focus is
 //   click TEXT          clicks the button or row of that text; "done" when there is one
 //   open TEXT           the same with a double click
+//   enlarge             makes the viewer's window big enough for every button
 //   close               closes the viewer's window
 #include "platform/ui/chart/chart.h"
 #include "tests/support/pages/page_script.h"
@@ -124,7 +125,9 @@ QString Obey(const QString& command, const QString& argument)
             texts += '[' + sight.text + ']';
         return texts;
     }
-    if (command == "close") {
+    if (command == "enlarge") {
+        MainWindow()->resize(1400, 900);
+    } else if (command == "close") {
         Later(MainWindow(), [] { MainWindow()->close(); });
     } else if (auto* focus = QApplication::focusWidget(); focus && command == "type") {
         QTest::keyClicks(focus, argument);

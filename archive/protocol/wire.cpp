@@ -32,7 +32,7 @@ bool FitsWholeField(double number)
 template <typename T>
 void Writer::PutRaw(const T* values, size_t count)
 {
-    m_bytes.append(reinterpret_cast<const char*>(values), static_cast<qsizetype>(count * sizeof(T)));
+    m_bytes.append(reinterpret_cast<const char*>(values), static_cast<qsizetype>(count) * qsizetype(sizeof(T)));
 }
 
 void Writer::Put(bool value)

@@ -10,7 +10,7 @@ namespace vellum::bench {
 namespace {
 
 constexpr int ChildCount = 10'000;
-constexpr int Runs = 9;
+constexpr int Runs = 21;
 constexpr QSize ControlSize(300, 600);
 const QString GroupKey = "ITEM9000";
 
@@ -80,8 +80,13 @@ Figure MeasureTreeExpand()
         names << child->Name();
     const QIcon icon = IconFromBytes(connection->Icons().Item(1)->Image());
 
-    return {MedianMs(Runs, [&] { return ExpandInTree(connection); }),
-            MedianMs(Runs, [&] { return FillBareWidget(names, icon); })};
+    // In turns, so that a change in the machine's load falls on both alike.
+    QList<double> references;
+    const double ours = MedianMs(Runs, [&] {
+        references << FillBareWidget(names, icon);
+        return ExpandInTree(connection);
+    });
+    return {ours, MedianMs(Runs, [&] { return references.takeLast(); })};
 }
 
 const Benchmark treeExpand("tree-expand", MeasureTreeExpand);

@@ -47,7 +47,7 @@ double OursMs(const Recordset& result)
 
     return MedianMs(Runs, [&] {
         return TimeMs([&] {
-            slot.ClearAll(false);
+            slot.ClearAll();
             DisplayLineChart(slot, false, result, false);
             for (int field = 1; field <= Columns; ++field) {
                 LMRAttribDspProps properties;

@@ -9,28 +9,20 @@
 #include "platform/core/number_text.h"
 #include "platform/ui/busy_pointer.h"
 
-#include <cmath>
-
 namespace vellum::client {
 
 namespace {
 
-void AddByTime(ChartSeries& line, std::span<const Time> times, std::span<const double> values)
-{
-    line.AddPoints(values.size(), [=](size_t row) {
-        return ChartPoint{times[row] == NullTime ? NullNumber : AxisValue(times[row]), values[row]};
-    });
-}
-
 // A cell that holds something other than a number is still a sample: it takes its number and leaves a gap.
-void AddBySample(ChartSeries& line, const Field& field, std::span<const double> values)
+Field SampleNumbers(const Field& field)
 {
-    const std::span<const QString> texts = field.Texts();
-    double sample = -1;
-    line.AddPoints(values.size(), [&](size_t row) {
-        sample += texts.empty() ? !std::isnan(values[row]) : !texts[row].isEmpty();
-        return ChartPoint{sample, values[row]};
-    });
+    QList<double> numbers(field.RowCount());
+    double next = 0;
+    for (int row = 0; row < field.RowCount(); ++row) {
+        numbers[row] = next;
+        next += field.Type() == FieldType::Text ? !field.Texts()[row].isEmpty() : !field.IsNull(row);
+    }
+    return Field::OfNumbers({}, std::move(numbers));
 }
 
 ChartSeries& LineFor(Chart& chart, const QString& title)
@@ -84,10 +76,7 @@ void DisplayLineChart(Slot& slot, bool normalise, const Recordset& result, bool 
         const Field values = AsNumbers(result, field);
         ChartSeries& line = LineFor(chart, values.Name());
         line.pointMarkers |= markers;
-        if (normalise)
-            AddBySample(line, result.FieldAt(field), values.Numbers());
-        else
-            AddByTime(line, times.Times(), values.Numbers());
+        line.AddColumns({normalise ? SampleNumbers(result.FieldAt(field)) : times, values});
     }
 }
 
@@ -130,13 +119,9 @@ void DisplayXYChart(Slot& slot, int xField, int yField, const Recordset& result)
     if (result.RecordCount() == 0)
         return;
 
-    const Field xValues = AsNumbers(result, xField);
-    const Field yValues = AsNumbers(result, yField);
     ChartSeries& points = chart.AddSeries(SeriesKind::Points);
     points.colour = GetSeriesColour(chart.SeriesCount() - 1);
-    points.AddPoints(xValues.Numbers().size(), [&](size_t row) {
-        return ChartPoint{xValues.Numbers()[row], yValues.Numbers()[row]};
-    });
+    points.AddColumns({AsNumbers(result, xField), AsNumbers(result, yField)});
 }
 
 } // namespace vellum::client

@@ -61,7 +61,7 @@ std::vector<Bar> ValueBars(std::span<const ChartSeries* const> group, const Proj
                                           upright ? WidestUprightBar : ThickestHorizontalBar);
         const double offset = (static_cast<double>(index) - count / 2) * thickness;
 
-        for (const ChartPoint& point : series.Points()) {
+        for (const ChartPoint& point : series.Bars()) {
             const double length = upright ? point.y : point.x;
             if (length == 0 && !series.valueMarks)
                 continue;
@@ -116,7 +116,7 @@ std::vector<Bar> GanttBars(const ChartSeries& series, double thickness, const Pr
     std::map<std::pair<QRgb, double>, Track> tracks;
     const double half = std::round(thickness / 2);
     for (int index = 0; index < series.Count(); ++index) {
-        const QPointF start = projection.Pixel(series.Points()[index]);
+        const QPointF start = projection.Pixel(series.Bars()[index]);
         const double middle = std::round(start.y());
         const QPointF end(projection.X(series.Ends()[index]), middle + half);
         if (const auto face = FaceBetween({start.x(), middle - half}, end, projection))

@@ -15,6 +15,23 @@ void Include(AxisRange& extent, double value)
     extent.upper = std::max(extent.upper, value);
 }
 
+void AppendPoints(std::vector<ChartPoint>& points, const PointColumns& columns)
+{
+    for (size_t row = 0; row < columns.Rows(); ++row) {
+        if (columns.HasPoint(row))
+            points.push_back({columns.X(row), columns.Y(row)});
+    }
+}
+
+PointColumns ColumnsOf(const std::vector<ChartPoint>& points)
+{
+    QList<double> xs(std::ssize(points));
+    QList<double> ys(std::ssize(points));
+    std::ranges::transform(points, xs.begin(), &ChartPoint::x);
+    std::ranges::transform(points, ys.begin(), &ChartPoint::y);
+    return {Field::OfNumbers({}, std::move(xs)), Field::OfNumbers({}, std::move(ys))};
+}
+
 } // namespace
 
 ChartSeries::ChartSeries(SeriesKind kind)
@@ -24,33 +41,60 @@ ChartSeries::ChartSeries(SeriesKind kind)
 {
 }
 
-void ChartSeries::AddPoints(const std::vector<ChartPoint>& points)
+void ChartSeries::AddColumns(const PointColumns& columns)
 {
-    AddPoints(points.size(), [&points](size_t index) { return points[index]; });
+    if (m_pointCount == 0 && Share(columns))
+        return;
+    std::vector<ChartPoint> points = Points();
+    AppendPoints(points, columns);
+    if (m_kind == SeriesKind::Line)
+        std::ranges::stable_sort(points, {}, &ChartPoint::x);
+    Share(ColumnsOf(points));
 }
 
-void ChartSeries::TakeInPointsFrom(size_t first)
+void ChartSeries::AddPoints(const std::vector<ChartPoint>& points)
 {
-    // On copies, which the compiler can keep in registers.
-    AxisRange xExtent = m_xExtent;
-    AxisRange yExtent = m_yExtent;
-    bool inOrder = true;
-    for (const ChartPoint& point : Points().subspan(first)) {
-        inOrder &= point.x >= xExtent.upper;
-        Include(xExtent, point.x);
-        Include(yExtent, point.y);
+    AddColumns(ColumnsOf(points));
+}
+
+// False, and nothing changes, for columns that are not as Columns() promises.
+bool ChartSeries::Share(const PointColumns& columns)
+{
+    const bool mustAscend = m_kind == SeriesKind::Line;
+    AxisRange xExtent = NoExtent;
+    AxisRange yExtent = NoExtent;
+    int count = 0;
+    double previous = std::numeric_limits<double>::lowest();
+    for (size_t row = 0; row < columns.Rows(); ++row) {
+        const double x = columns.X(row);
+        const double y = columns.Y(row);
+        if (!std::isfinite(x) || std::isinf(y) || (mustAscend && x < previous))
+            return false;
+        previous = x;
+        if (!std::isnan(y)) {
+            Include(xExtent, x);
+            Include(yExtent, y);
+            ++count;
+        }
     }
+    m_columns = columns;
+    m_pointCount = count;
     m_xExtent = xExtent;
     m_yExtent = yExtent;
+    return true;
+}
 
-    if (m_kind == SeriesKind::Line && !inOrder)
-        std::ranges::stable_sort(m_points, {}, &ChartPoint::x);
+std::vector<ChartPoint> ChartSeries::Points() const
+{
+    std::vector<ChartPoint> points = m_bars;
+    AppendPoints(points, m_columns);
+    return points;
 }
 
 void ChartSeries::AddBar(double position, double length, const QString& label)
 {
     const auto tip = m_kind == SeriesKind::Bars ? ChartPoint{position, length} : ChartPoint{length, position};
-    m_points.push_back(tip);
+    m_bars.push_back(tip);
     m_labels.try_emplace(position, label);
     Include(m_xExtent, tip.x);
     Include(m_yExtent, tip.y);
@@ -58,7 +102,7 @@ void ChartSeries::AddBar(double position, double length, const QString& label)
 
 void ChartSeries::AddGanttBar(Time start, Time end, int lane, const QString& label, const QColor& ownColour)
 {
-    m_points.push_back({AxisValue(start), static_cast<double>(lane)});
+    m_bars.push_back({AxisValue(start), static_cast<double>(lane)});
     m_ends.push_back(AxisValue(end));
     m_labels.try_emplace(lane, label);
     m_colours.push_back(ownColour.isValid() ? ownColour.rgb() : NoOwnColour);
@@ -69,17 +113,16 @@ void ChartSeries::AddGanttBar(Time start, Time end, int lane, const QString& lab
 
 void ChartSeries::ReserveGanttBars(int count)
 {
-    m_points.reserve(count);
+    m_bars.reserve(count);
     m_ends.reserve(count);
     m_colours.reserve(count);
 }
 
 void ChartSeries::Clear()
 {
-    // A line is filled again at the next refresh, and getting fresh memory would take longer than the filling.
-    m_points.clear();
-    if (m_kind != SeriesKind::Line)
-        m_points.shrink_to_fit();
+    m_columns = {};
+    m_pointCount = 0;
+    m_bars.clear();
     m_labels.clear();
     m_ends.clear();
     m_colours.clear();

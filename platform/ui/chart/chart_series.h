@@ -1,12 +1,11 @@
 // One series of a chart: its points and how they look.
 #pragma once
 
-#include "platform/core/clock.h"
+#include "platform/ui/chart/point_columns.h"
 
 #include <QColor>
 #include <QString>
 
-#include <cmath>
 #include <map>
 #include <span>
 #include <vector>
@@ -33,12 +32,6 @@ struct AxisRange
     bool operator==(const AxisRange&) const = default;
 };
 
-// On a date-time axis a moment lies at its milliseconds since the epoch.
-constexpr double AxisValue(Time time)
-{
-    return static_cast<double>(ToMilliseconds(time));
-}
-
 struct SeriesLook
 {
     QString title;
@@ -59,23 +52,8 @@ public:
 
     SeriesKind Kind() const { return m_kind; }
 
-    // Adds pointAt(0) to pointAt(count - 1), leaving out those that are not finite. A line joins its points from left
-    // to right, in whatever order they were added.
-    template <typename PointAt>
-    void AddPoints(size_t count, PointAt pointAt)
-    {
-        const size_t first = m_points.size();
-        m_points.resize(first + count);
-        ChartPoint* end = m_points.data() + first;
-        for (size_t index = 0; index < count; ++index) {
-            const auto [x, y] = pointAt(index);
-            end->x = x;
-            end->y = y;
-            end += std::isfinite(x) && std::isfinite(y);
-        }
-        m_points.resize(static_cast<size_t>(end - m_points.data()));
-        TakeInPointsFrom(first);
-    }
+    // Points that are not finite are left out. A line joins its points from left to right, in whatever order they came.
+    void AddColumns(const PointColumns& columns);
     void AddPoints(const std::vector<ChartPoint>& points);
     void AddBar(double position, double length, const QString& label);
     // Without a colour of its own the bar has that of the series.
@@ -83,9 +61,15 @@ public:
     void ReserveGanttBars(int count);
     void Clear();
 
-    int Count() const { return static_cast<int>(m_points.size()); }
-    // The tip of a bar, the start of a Gantt bar.
-    std::span<const ChartPoint> Points() const { return m_points; }
+    int Count() const { return m_pointCount + static_cast<int>(m_bars.size()); }
+    // A copy of the points, or of Bars().
+    std::vector<ChartPoint> Points() const;
+
+    // Of a line or point series. X is finite in every row, and ascending in a line; Y is null in a row without a point.
+    const PointColumns& Columns() const { return m_columns; }
+
+    // The tip of each bar, the start of each Gantt bar.
+    std::span<const ChartPoint> Bars() const { return m_bars; }
     // By the position or lane of the bars; the first label given to a lane holds.
     const std::map<double, QString>& Labels() const { return m_labels; }
     // Only Gantt bars have ends and colours of their own.
@@ -99,10 +83,12 @@ public:
 private:
     static constexpr QRgb NoOwnColour = 0; // real colours are opaque
 
-    void TakeInPointsFrom(size_t first);
+    bool Share(const PointColumns& columns);
 
     SeriesKind m_kind;
-    std::vector<ChartPoint> m_points;
+    PointColumns m_columns;
+    int m_pointCount = 0;
+    std::vector<ChartPoint> m_bars;
     std::map<double, QString> m_labels;
     std::vector<double> m_ends;
     std::vector<QRgb> m_colours;

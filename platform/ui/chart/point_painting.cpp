@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vellum {
@@ -17,41 +18,68 @@ constexpr qsizetype MostOutlinedMarkers = 1500;
 constexpr qsizetype MostLargeDots = 20000;
 constexpr qsizetype MostSmoothRibbonPieces = 300;
 
-// The points in view and a neighbour on each side, so that the line runs to the edges.
-std::span<const ChartPoint> InView(std::span<const ChartPoint> points, AxisRange range)
+// The first row from `first` on whose X is not below the value.
+size_t RowAt(const PointColumns& line, size_t first, double x)
 {
-    auto first = std::ranges::lower_bound(points, range.lower, {}, &ChartPoint::x);
-    auto last = std::ranges::upper_bound(points, range.upper, {}, &ChartPoint::x);
-    return {first - (first != points.begin()), last + (last != points.end())};
+    const auto rowIn = [first](auto column, auto isBelow) {
+        return static_cast<size_t>(std::ranges::partition_point(column.subspan(first), isBelow) - column.begin());
+    };
+    if (line.x.Type() == FieldType::Time)
+        return rowIn(line.x.Times(), [x](Time time) { return AxisValue(time) < x; });
+    return rowIn(line.x.Numbers(), [x](double number) { return number < x; });
 }
 
-// Of the points in one pixel column only the first, the lowest, the highest and the last shape the line. Keeping those
-// draws the same picture as all would, and no spike is lost.
-QList<QPointF> Outline(std::span<const ChartPoint> points, const Projection& projection)
+// The rows in view and those up to the next point on each side, so that the line runs to the edges.
+std::pair<size_t, size_t> RowsInView(const PointColumns& line, AxisRange range)
+{
+    size_t first = RowAt(line, 0, range.lower);
+    size_t end = RowAt(line, first, std::nextafter(range.upper, std::numeric_limits<double>::max()));
+    while (first > 0) {
+        if (line.HasPoint(--first))
+            break;
+    }
+    while (end < line.Rows()) {
+        if (line.HasPoint(end++))
+            break;
+    }
+    return {first, end};
+}
+
+// Of the values in one pixel column only the first, the lowest, the highest and the last shape the line. Keeping those
+// draws the same picture as all would, and no spike is lost. The first must not be null.
+std::array<double, 4> Shaping(std::span<const double> values)
+{
+    double lowest = values.front();
+    double highest = values.front();
+    for (const double value : values) {
+        // A null compares as neither.
+        lowest = value < lowest ? value : lowest;
+        highest = value > highest ? value : highest;
+    }
+    const double last = *std::find_if(values.rbegin(), values.rend(), [](double value) { return !std::isnan(value); });
+    const bool rises = last >= values.front();
+    return {values.front(), rises ? lowest : highest, rises ? highest : lowest, last};
+}
+
+QList<QPointF> Outline(const PointColumns& line, const Projection& projection)
 {
     const double ratio = projection.PixelRatio();
     QList<QPointF> outline;
-    for (auto first = points.begin(); first != points.end();) {
-        const double columnEnd = (std::floor(projection.X(first->x) * ratio) + 1) / ratio;
-        const auto end =
-            std::ranges::lower_bound(first + 1, points.end(), projection.Value({columnEnd, 0}).x, {}, &ChartPoint::x);
-        if (end - first <= 4) {
-            for (; first != end; ++first)
-                outline.append(projection.Pixel(*first));
+    for (auto [row, end] = RowsInView(line, projection.XRange()); row < end;) {
+        if (!line.HasPoint(row)) {
+            ++row;
             continue;
         }
-        double lowest = first->y;
-        double highest = first->y;
-        for (auto point = first; point != end; ++point) {
-            lowest = std::min(lowest, point->y);
-            highest = std::max(highest, point->y);
+        const double columnEnd = (std::floor(projection.X(line.X(row)) * ratio) + 1) / ratio;
+        const size_t rows = std::min(end, RowAt(line, row + 1, projection.Value({columnEnd, 0}).x)) - row;
+        if (rows <= 4) {
+            outline.append(projection.Pixel({line.X(row), line.Y(row)}));
+            ++row;
+            continue;
         }
-        const double x = columnEnd - 0.5 / ratio;
-        const double last = (end - 1)->y;
-        const bool rises = last >= first->y;
-        for (const double y : {first->y, rises ? lowest : highest, rises ? highest : lowest, last})
-            outline.append({x, projection.Y(y)});
-        first = end;
+        for (const double y : Shaping(line.y.Numbers().subspan(row, rows)))
+            outline.append({columnEnd - 0.5 / ratio, projection.Y(y)});
+        row += rows;
     }
     return outline;
 }
@@ -78,7 +106,7 @@ std::optional<QLineF> Clipped(QPointF from, QPointF to, const QRectF& area)
 
 QList<QLineF> Segments(const ChartSeries& series, const Projection& projection)
 {
-    const QList<QPointF> outline = Outline(InView(series.Points(), projection.XRange()), projection);
+    const QList<QPointF> outline = Outline(series.Columns(), projection);
     QList<QLineF> segments;
     for (qsizetype end = 1; end < outline.size(); ++end) {
         const auto segment = Clipped(outline[end - 1], outline[end], projection.Area());
@@ -120,7 +148,9 @@ QList<QPointF> MarkerPlaces(const ChartSeries& series, const Projection& project
     const auto columns = static_cast<size_t>(area.width()) + 2;
     std::vector<bool> taken(columns * (static_cast<size_t>(area.height()) + 2));
     QList<QPointF> places;
-    for (const ChartPoint& point : series.Points()) {
+    const PointColumns& points = series.Columns();
+    for (size_t row = 0; row < points.Rows(); ++row) {
+        const ChartPoint point{points.X(row), points.Y(row)};
         if (!projection.Shows(point))
             continue;
         const QPointF pixel = projection.Pixel(point);

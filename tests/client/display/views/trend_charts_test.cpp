@@ -13,7 +13,7 @@ using Points = std::vector<ChartPoint>;
 class TrendCharts : public ShownSlot
 {
 protected:
-    Points PointsOf(int series) { return {chart.Series(series).Points().begin(), chart.Series(series).Points().end()}; }
+    Points PointsOf(int series) { return chart.Series(series).Points(); }
 
     static ChartPoint Sample(const char* timeOfDay, double value) { return {AxisValue(At(timeOfDay)), value}; }
 

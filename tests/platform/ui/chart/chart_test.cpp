@@ -123,6 +123,23 @@ TEST_F(ChartTest, ALineZoomedFarBetweenTwoSamplesStillCrossesTheChart)
     EXPECT_GT(line.height(), 240);
 }
 
+TEST_F(ChartTest, ALineRunsOnAcrossRowsWithoutAValue)
+{
+    QList<Time> times;
+    QList<double> values(100'000, NullNumber);
+    for (int row = 0; row < values.size(); ++row)
+        times.append(TimeFromMilliseconds(row));
+    values[10] = 0;
+    values[99'990] = 1;
+    AddRed(SeriesKind::Line).AddColumns({Field::OfTimes({}, times), Field::OfNumbers({}, values)});
+
+    EXPECT_EQ(Bottom(), (AxisRange{10, 99'990}));
+    EXPECT_GT(RedArea().height(), 220);
+
+    chart.BottomAxis().fixedRange = AxisRange{40'000, 60'000};
+    EXPECT_GT(RedArea().width(), 500);
+}
+
 TEST_F(ChartTest, The3DViewGivesLinesAndBarsDepth)
 {
     const std::function<void()> thinThings[] = {

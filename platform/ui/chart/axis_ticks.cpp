@@ -130,7 +130,8 @@ std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const Ax
     if (onOneLine.size() >= EnoughTimes || blank < 0)
         return onOneLine;
     auto onTwoLines = RoundTimes(DatePattern(QString(axis.datePattern).replace(blank, 1, '\n')), range, room);
-    return onTwoLines.size() > onOneLine.size() ? onTwoLines : onOneLine;
+    // Narrow labels also fit nearer the ends, which matters when there are only two.
+    return onTwoLines.size() > onOneLine.size() || onTwoLines.size() == 2 ? onTwoLines : onOneLine;
 }
 
 std::vector<AxisTick> BarLabels(const ChartContent& content, AxisSide side, AxisRange range)

@@ -139,22 +139,18 @@ bool Lumorix::RespondWithTemplate(const WebItem& item, const QString& templateFi
         return false;
     }
 
-    auto path = FindTemplate(templateFile);
-    if (path.isEmpty()) {
+    const auto path = m_state.app.PathOf(m_state.InLanguage(templateFile));
+    const auto write = [&] { return !Attempt([&] { item.WriteTemplate(CurrentResponse(), path); }); };
+    if (write())
+        return true;
+    if (pages::FindFile(path).isEmpty()) {
         // An extraction that stops half way may still have brought this template.
         Attempt([&] { ExtractResourceFiles(m_state.app, m_state.Language, true); });
-        path = FindTemplate(templateFile);
     }
-    if (path.isEmpty() || Attempt([&] { item.WriteTemplate(CurrentResponse(), path); })) {
-        ShowError(PageErrorCode::TemplateMissing);
-        return false;
-    }
-    return true;
-}
-
-QString Lumorix::FindTemplate(const QString& templateFile) const
-{
-    return pages::FindFile(m_state.app.PathOf(m_state.InLanguage(templateFile)));
+    if (write())
+        return true;
+    ShowError(PageErrorCode::TemplateMissing);
+    return false;
 }
 
 void Lumorix::ShowError(PageErrorCode code)

@@ -33,7 +33,6 @@ private:
     void TurnAwayFromProtectedItems();
 
     bool RespondWithTemplate(const pages::WebItem& item, const QString& templateFile);
-    QString FindTemplate(const QString& templateFile) const;
     void ShowError(PageErrorCode code);
 
     void Utility_Respond();

@@ -40,23 +40,31 @@ QString SearchSpelling(const QString& path)
     return resolved;
 }
 
-} // namespace
-
-QString ResolvePath(const QString& path)
+// Hands `use` the spellings that the path may have, the likeliest first, until it accepts one. Returns the last.
+QString TrySpellings(const QString& path, const auto& use)
 {
     if (path.contains(QChar::Null))
         return {};
     auto written = QString(path).replace(u'\\', u'/');
-    if (Exists(written))
+    if (use(written))
         return written;
 
     // Listing folders for every component of every page would cost more than all the rest of a request.
     thread_local QHash<QString, QString> spellings;
-    if (auto known = spellings.value(written); !known.isEmpty() && Exists(known))
+    if (auto known = spellings.value(written); !known.isEmpty() && use(known))
         return known;
     if (spellings.size() >= RememberedSpellings)
         spellings.clear();
-    return *spellings.insert(written, SearchSpelling(written));
+    auto found = *spellings.insert(written, SearchSpelling(written));
+    use(found);
+    return found;
+}
+
+} // namespace
+
+QString ResolvePath(const QString& path)
+{
+    return TrySpellings(path, Exists);
 }
 
 QString FindFile(const QString& path)
@@ -71,7 +79,11 @@ QString FindFile(const QString& path)
 QByteArray ReadFile(const QString& path)
 {
     // Not QFile: every page reads several small files, and this needs half the system calls.
-    const int file = ::open(ResolvePath(path).toUtf8().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int file = -1;
+    TrySpellings(path, [&file](const QString& spelling) {
+        file = ::open(spelling.toUtf8().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        return file >= 0;
+    });
     if (file < 0)
         throw Error(ErrorCode::FileNotFound, QStringLiteral("Cannot open '%1'.").arg(path));
     const auto closer = qScopeGuard([file] { ::close(file); });

@@ -12,8 +12,7 @@ UserSession::UserSession(pages::Session& session, const ResourceTexts& texts)
 
 bool UserSession::IsLoggedIn() const
 {
-    const int id = UserID().toInt();
-    return id != 0 && id != -1;
+    return m_session.IsLoggedIn();
 }
 
 QString UserSession::UserID() const
@@ -25,7 +24,7 @@ QString UserSession::UserID() const
 void UserSession::SetUserID(int id)
 {
     m_session.SetValue("UserID", QString::number(id));
-    if (IsLoggedIn())
+    if (id != 0 && id != -1)
         m_session.NoteLogin();
     else
         m_session.NoteLogout();

@@ -26,6 +26,11 @@ ScriptValue ScriptObject::Call(const QString& member, const ScriptArguments& arg
     return MemberOf(*this, member).call(target.get(), arguments);
 }
 
+ScriptValue ScriptObject::Call(const QString& member) const
+{
+    return Call(member, {});
+}
+
 void ScriptObject::Set(const QString& property, const ScriptValue& value) const
 {
     const auto& member = MemberOf(*this, property);

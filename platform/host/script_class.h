@@ -23,8 +23,9 @@ struct ScriptObject
     const ScriptClass* type = nullptr;
     std::shared_ptr<void> target;
 
-    // Calls a method or reads a property. Both raise when the class has no such member or the arguments do not fit.
-    ScriptValue Call(const QString& member, const ScriptArguments& arguments = {}) const;
+    // Call also reads a property. These raise when the class has no such member or the arguments do not fit.
+    ScriptValue Call(const QString& member, const ScriptArguments& arguments) const;
+    ScriptValue Call(const QString& member) const;
     void Set(const QString& property, const ScriptValue& value) const;
 };
 

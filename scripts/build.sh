@@ -22,5 +22,5 @@ build() {
 }
 
 list_sources() {
-    find apps archive bench client platform tests webserver -name '*.cpp' -o -name '*.h' 2>/dev/null || true
+    find apps archive bench client platform tests webserver -name '*.cpp' -o -name '*.h'
 }

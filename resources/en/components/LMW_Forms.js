@@ -19,26 +19,38 @@ function EncryptString(text, key) {
   return codes.map(code => code.toString(16).toUpperCase().padStart(2, "0")).join("");
 }
 
-function encipherPasswords(event) {
+// The key is the session's, and the session that sent the form may have ended since. So the form's page is asked again.
+async function currentKey(form) {
+  const address = new URL(form.action);
+  address.searchParams.delete("WCE");
+  const html = await fetch(address).then(answer => answer.text(), () => "");
+  const currentForm = new DOMParser().parseFromString(html, "text/html").querySelector("form[data-key]");
+  return Number((currentForm ?? form).dataset.key);
+}
+
+async function sendEnciphered(event) {
+  event.preventDefault();
   const form = event.target;
   const boxes = Array.from(form.querySelectorAll("[data-field]"));
 
   const unfit = boxes.find(box => /[^\x00-\xFF]/.test(box.value));
   if (unfit) {
-    event.preventDefault();
     document.getElementById("message").textContent =
       "A password can hold only Western European letters, digits and punctuation. This one holds another character.";
     unfit.select();
     return;
   }
 
-  for (const box of boxes)
-    form.elements[box.dataset.field].value = EncryptString(box.value, Number(form.dataset.key));
   // A login renews the session's cookie, so the same form sent a second time would arrive as a stranger's.
   form.querySelector("button").disabled = true;
+  const passwords = boxes.map(box => [box.dataset.field, box.value]);
+  const key = await currentKey(form);
+  for (const [field, password] of passwords)
+    form.elements[field].value = EncryptString(password, key);
+  form.submit();
 }
 
 for (const form of document.querySelectorAll("form[data-key]")) {
-  form.addEventListener("submit", encipherPasswords);
+  form.addEventListener("submit", sendEnciphered);
   form.addEventListener("input", () => form.querySelector("button").disabled = false);
 }

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace vellum {
@@ -41,6 +42,8 @@ ViewerWindow::ViewerWindow(const PublicClasses& classes, const QUrl& home, QWebE
     using enum QWebEnginePage::WebAction;
     for (const auto action : {SavePage, DownloadLinkToDisk, DownloadImageToDisk, ViewSource, OpenLinkInNewTab})
         view->pageAction(action)->setVisible(false);
+    // The engine's own reader of PDF documents counts as a plug-in.
+    view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
 
     connect(view, &QWebEngineView::titleChanged, this, [this](const QString& title) {
         if (m_panes->currentWidget() == m_host)

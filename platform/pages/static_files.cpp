@@ -13,7 +13,7 @@ QByteArray ContentTypeOf(const QFileInfo& file)
 {
     static const QHash<QString, QByteArray> types = {
         {"css", "text/css; charset=utf-8"},
-        {"csv", "text/csv; charset=utf-8"},
+        {"csv", "text/plain; charset=utf-8"}, // as text/csv it could only be saved, not shown
         {"gif", "image/gif"},
         {"htm", "text/html; charset=utf-8"},
         {"html", "text/html; charset=utf-8"},

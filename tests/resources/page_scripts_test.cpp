@@ -91,6 +91,35 @@ TEST_F(PageScripts, TheFormsLogInAndChangeThePasswordButRefuseWhatTheCipherCanno
     EXPECT_EQ(Visitor().LogIn("engineer", "5 £ à day").Header("Location"), "/?WCI=Home");
 }
 
+TEST_F(PageScripts, ALoginFormOutlastsTheSessionThatSentIt)
+{
+    Open("Login&WCE=Logout");
+    Submit({"engineer", TestArchive::Password});
+    EXPECT_EQ(Run("document.querySelector('h1').textContent"), "Welcome, engineer");
+}
+
+TEST_F(PageScripts, GoingBackToAMessageDoesNotRepeatWhatLedToIt)
+{
+    LogIn();
+    Open("UserAdmin");
+    Submit({TestArchive::Password, "another", "another"});
+    Open("Links");
+    Navigate([&] { m_page.triggerAction(QWebEnginePage::Back); });
+    EXPECT_EQ(m_page.title().section(' ', 0, 0), "Home");
+}
+
+TEST_F(PageScripts, EveryListedDocumentCanBeFetched)
+{
+    for (const auto* name : {"Größe #3, 100% sure?.txt", "Limits.CSV", "Plan.docx"})
+        folder.Write(QString(R"(Documents\Shared\)") + name, "contents");
+    LogIn();
+    Open("Links");
+    const auto addresses = Run("Array.from(document.images, icon => icon.parentNode.pathname).join(' ')");
+    ASSERT_EQ(addresses.split(' ').size(), 2);
+    for (const auto& address : addresses.split(' '))
+        EXPECT_EQ(Visitor().Get(address).text, "contents") << address;
+}
+
 TEST_F(PageScripts, EncodedScriptRunsInItsPlace)
 {
     folder.Write(R"(EN\Templates\LMW_Home.html)",

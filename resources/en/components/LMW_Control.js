@@ -50,4 +50,6 @@ control.addEventListener("Error", event => {
 });
 document.getElementById("connect").addEventListener("click", BrowserConnect);
 document.getElementById("dismiss").addEventListener("click", showConnected);
+// Leaving the page ends the control and its open favourites, so the help gets a window of its own.
+document.querySelector(".to-help")?.setAttribute("target", "_blank");
 window.addEventListener("load", () => isHosted() || explainMissingControl());

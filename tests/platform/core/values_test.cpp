@@ -20,6 +20,10 @@ TEST(Numbers, FollowTheLocale)
     EXPECT_EQ(ParseNumber(u"1.234,5"), 1234.5);
     EXPECT_FALSE(ParseNumber(u"2.5")) << "must not be taken for 25";
     EXPECT_EQ(FormatNumber(1234.5), "1234,5");
+
+    const ScopedLocale swedish(QLocale("sv_SE"));
+    for (const double number : {2e17, -2.5e-9})
+        EXPECT_EQ(ParseNumber(FormatNumber(number)), number);
 }
 
 TEST(Variant, ConvertsOrSaysWhyNot)

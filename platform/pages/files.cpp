@@ -15,6 +15,7 @@ namespace vellum::pages {
 namespace {
 
 constexpr qsizetype RememberedSpellings = 128;
+constexpr qsizetype LongestSearchedPath = 1024;
 
 bool Exists(const QString& path)
 {
@@ -34,8 +35,11 @@ QString SpellingIn(const QString& folder, const QString& name)
 QString SearchSpelling(const QString& path)
 {
     QString resolved;
-    for (const auto& name : path.split(u'/'))
-        resolved += SpellingIn(resolved, name) + u'/';
+    bool found = true;
+    for (const auto& name : path.split(u'/')) {
+        resolved += (found ? SpellingIn(resolved, name) : name) + u'/';
+        found = found && Exists(resolved);
+    }
     resolved.chop(1);
     return resolved;
 }
@@ -46,7 +50,8 @@ QString TrySpellings(const QString& path, const auto& use)
     if (path.contains(QChar::Null))
         return {};
     auto written = QString(path).replace(u'\\', u'/');
-    if (use(written))
+    // A visitor can name any path, and must not be able to fill the memory below with long ones.
+    if (use(written) || written.size() > LongestSearchedPath)
         return written;
 
     // Listing folders for every component of every page would cost more than all the rest of a request.

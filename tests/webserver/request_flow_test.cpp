@@ -169,6 +169,15 @@ TEST_F(RequestFlow, PrivateFilesAreNeverServed)
     EXPECT_EQ(stranger.Get("/en/components/lmw_styles.css").status, 304);
 }
 
+TEST_F(RequestFlow, AnEndlessPathCostsLittle)
+{
+    auto visitor = Visitor();
+    const auto before = std::clock();
+    for (int request = 0; request < 20; ++request)
+        EXPECT_EQ(visitor.Get(QString("/a").repeated(12'000)).status, 404);
+    EXPECT_LT(std::clock() - before, 3 * CLOCKS_PER_SEC);
+}
+
 TEST_F(RequestFlow, BadRequestsAreRefused)
 {
     auto visitor = Visitor();

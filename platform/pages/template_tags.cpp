@@ -28,11 +28,11 @@ qsizetype FindMark(QStringView text, QStringView opening, qsizetype from)
     return -1;
 }
 
-// The name that starts at `from` and ends at white space or ">".
+// The name that starts at `from` and ends at white space or an angle bracket.
 QStringView NameAt(QStringView text, qsizetype from)
 {
     auto end = from;
-    while (end < text.size() && text[end] != u'>' && !text[end].isSpace())
+    while (end < text.size() && text[end] != u'>' && text[end] != u'<' && !text[end].isSpace())
         ++end;
     return text.sliced(from, end - from);
 }
@@ -45,8 +45,9 @@ std::optional<TagPair> PairAt(QStringView text, qsizetype start)
         return std::nullopt;
 
     for (auto close = FindMark(text, u"</WC@", contents); close >= 0; close = FindMark(text, u"</WC@", close + 1)) {
-        const auto end = text.indexOf(u'>', close) + 1;
-        if (end > 0 && NameAt(text, close + 2).compare(name, Qt::CaseInsensitive) == 0)
+        if (NameAt(text, close + 2).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (const auto end = text.indexOf(u'>', close) + 1; end > 0)
             return TagPair{start, end, name, text.sliced(contents, close - contents)};
     }
     return std::nullopt;

@@ -33,6 +33,14 @@ TEST(TemplateTags, EndsEvenWhenATagMultipliesItself)
     EXPECT_LT(calls, 10000);
 }
 
+TEST(TemplateTags, AHeapOfBrokenTagsCostsLittle)
+{
+    const QString text = "<WC@X>" + QString("</WC@").repeated(50'000) + '>';
+    const auto before = std::clock();
+    EXPECT_TRUE(ReplaceTags(text, {}, false) == text);
+    EXPECT_LT(std::clock() - before, 2 * CLOCKS_PER_SEC);
+}
+
 TEST(ScriptEncoder, EncodesInlineScriptOnly)
 {
     EXPECT_EQ(EncodeScriptBlocks("a<SCRIPT id='>'>go()</script>b"),

@@ -125,7 +125,7 @@ QStringList SectionNames(const QString& file)
 bool WriteValue(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     const auto entry = ParseLine(key + u'=' + value);
-    if (!entry.Is(Line::Kind::Key, key) || (section + entry.text).contains(u'\n'))
+    if (!entry.Is(Line::Kind::Key, key) || section.contains(u']') || (section + entry.text).contains(u'\n'))
         return false;
 
     return Change(file, [&](Lines& lines) {

@@ -60,6 +60,8 @@ TEST_F(Inifile, WritesAndKeepsTheRest)
 
     m_file.Write("One", "A", "1\n[Injected]");
     EXPECT_FALSE(m_file.Success());
+    m_file.Write("One]", "A", "could never be read back");
+    EXPECT_FALSE(m_file.Success());
     EXPECT_EQ(m_folder.Read("test.ini"), "; note\n[One]\nA=xy\nNew=4\n\n[Three]\nD=5\n");
 }
 

@@ -89,6 +89,16 @@ TEST_F(Resources, EnglishUnpacksByteForByteAndSparesDocuments)
         EXPECT_NE(cDLLResource(m_app.ResourceLibrary("EN")).LoadStringFromDLL(id), "") << id;
 }
 
+TEST_F(Resources, NoTemplateAppearsBeforeWhatItNeeds)
+{
+    ExtractResourceFiles(m_app, "EN", true);
+    const auto written = QFileInfo(m_folder.PathOf(R"(EN\Templates\LMW_Admin.html)")).lastModified();
+    for (QDirIterator files(m_app.Path(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const auto file = files.nextFileInfo();
+        EXPECT_TRUE(file.path().endsWith("/Templates") || file.lastModified() <= written) << file.filePath();
+    }
+}
+
 TEST_F(Resources, ExtractionStaysInItsFolderAndStopsAtAMissingKind)
 {
     EXPECT_TRUE(test::Raises(ErrorCode::FileNotFound, [&] { ExtractResourceFiles(m_app, "ODD", true); }));

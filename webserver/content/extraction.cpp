@@ -7,10 +7,13 @@
 namespace vellum::webserver {
 namespace {
 
+enum class Stage { Parts, Help, Pages };
+
 struct ContentKind
 {
     const char* type;
     const char* folder;
+    Stage stage = Stage::Parts;
     bool trimsNames = false;
     bool sharedByLanguages = false;
 };
@@ -18,9 +21,9 @@ struct ContentKind
 constexpr ContentKind ContentKinds[] = {
     {"GIF", "Images"},
     {"JPEG", "Images"},
-    {"HTML", "Templates"},
+    {"HTML", "Templates", Stage::Pages},
     {.type = "HTT", .folder = "Components", .trimsNames = true},
-    {.type = "HELP", .folder = "Help", .trimsNames = true},
+    {.type = "HELP", .folder = "Help", .stage = Stage::Help, .trimsNames = true},
     {.type = "HPIC", .folder = "Help\\Images", .trimsNames = true},
     {.type = "DOCS", .folder = "Documents", .trimsNames = true, .sharedByLanguages = true},
 };
@@ -43,19 +46,26 @@ QString Quoted(const QString& name)
 bool ExtractResourceFiles(const AppFolder& app, const QString& language, bool overwrite)
 {
     const cDLLResource library(app.ResourceLibrary(language));
-    for (const auto& kind : ContentKinds) {
-        const auto names = library.EnumResources(kind.type);
-        if (!names) {
-            throw Error(ErrorCode::FileNotFound,
-                        QString("The resource library of the language %1 is missing or holds no %2 resources.")
-                            .arg(language, kind.type));
-        }
+    const auto* missing =
+        std::ranges::find_if(ContentKinds, [&](const ContentKind& kind) { return !library.EnumResources(kind.type); });
+
+    // A page whose file exists counts as unpacked, by other visitors and after a crash, so what it draws on comes
+    // first.
+    std::vector<ContentKind> kinds(std::begin(ContentKinds), missing);
+    std::ranges::stable_sort(kinds, {}, &ContentKind::stage);
+    for (const auto& kind : kinds) {
         const auto folder = app.PathOf(kind.sharedByLanguages ? kind.folder : language + u'\\' + kind.folder);
-        for (const auto& name : *names) {
+        for (const auto& name : library.EnumResources(kind.type).value_or(QStringList())) {
             if (const auto fileName = FileNameOf(name, kind); !fileName.isEmpty())
                 library.SaveResource(folder + u'\\' + fileName, name, ResourceTypeID(kind.type),
                                      overwrite && !kind.sharedByLanguages);
         }
+    }
+
+    if (missing != std::end(ContentKinds)) {
+        throw Error(ErrorCode::FileNotFound,
+                    QString("The resource library of the language %1 is missing or holds no %2 resources.")
+                        .arg(language, missing->type));
     }
     return true;
 }

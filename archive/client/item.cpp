@@ -1,6 +1,7 @@
 #include "archive/client/item.h"
 
 #include "archive/client/session.h"
+#include "archive/protocol/failure.h"
 
 #include <QSet>
 
@@ -131,6 +132,8 @@ bool QRXItem::Save(bool keepPermissions)
     const auto outcome = session->Send(call);
     if (outcome.nameTaken)
         return false;
+    if (outcome.itemId <= 0)
+        throw protocol::Failure(ArchiveError::BadAnswer, "The archive did not say where it saved the item.");
 
     if (call.attributes)
         m_attributes.MarkParametersStored();

@@ -12,7 +12,8 @@ void TreeChanges::NoteUpdated(int itemId)
 
 QRXItemPtr ItemCache::Find(int itemId) const
 {
-    return m_items.value(itemId);
+    // NoID ends every list of siblings, even if an answer gave it to an item.
+    return itemId == NoID ? nullptr : m_items.value(itemId);
 }
 
 bool ItemCache::HasLevel(int itemId) const

@@ -1,6 +1,7 @@
 #include "tests/archive/archive_test.h"
 
 #include "archive/protocol/address.h"
+#include "archive/protocol/wire.h"
 #include "platform/core/computer_name.h"
 #include "platform/http/listener.h"
 
@@ -108,6 +109,21 @@ TEST_F(Connecting, SilenceAndNonsenseAreWarnings)
         EXPECT_TRUE(Raises(ArchiveError::BadAnswer,
                            [&] { m_connection->Connect(TestArchive::ConnectionString(), other.Address().ToText()); }));
     }
+}
+
+TEST_F(Connecting, SaveThatIsAnsweredWithoutAnIdFails)
+{
+    using namespace protocol;
+    const http::Listener forger({}, [](const http::Request& request) {
+        const bool isSave = request.target.endsWith(SaveItem::Path);
+        return http::Response{http::Status::Ok,
+                              {{"Content-Type", ContentType}},
+                              isSave ? Encode(SaveOutcome()) : Encode(ReadCatalogue::Answer())};
+    });
+    m_connection->Connect(TestArchive::ConnectionString(), forger.Address().ToText());
+    const auto item = m_connection->Items().Add("New", nullptr);
+    EXPECT_TRUE(Raises(ArchiveError::BadAnswer, [&] { item->Save(); }));
+    EXPECT_TRUE(item->IsNew());
 }
 
 TEST_F(Connecting, HandlerMayDestroyTheConnection)

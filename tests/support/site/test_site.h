@@ -35,6 +35,9 @@ public:
     PageClient Visitor() const { return PageClient(Url()); }
     PageClient LoggedIn(const QString& userName = "engineer") const;
 
+    // On the caller's thread, and without the checks of an HTTP library on either side.
+    http::Response Handle(const http::Request& request) { return m_site.Handle(request); }
+
     EventRecorder events;
     TestArchive archive;
     TestFolder folder;

@@ -1,0 +1,272 @@
+// The real programs, killed or frozen in the middle of their work.
+#include "archive/protocol/channel.h"
+#include "archive/protocol/failure.h"
+#include "archive/server/setup.h"
+#include "platform/pages/files.h"
+#include "tests/faults/harness/trial.h"
+#include "tests/support/common/paths.h"
+#include "tests/support/site/test_site.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <thread>
+
+#include <sys/prctl.h>
+
+namespace vellum::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace protocol;
+
+const Credentials Engineer{TestArchive::Project, "engineer", TestArchive::Password};
+
+// Takes a free port, and comes back on the same one.
+class ServerProcess
+{
+public:
+    ServerProcess(const QString& program, QStringList arguments)
+        : m_arguments(std::move(arguments))
+    {
+        m_process.setProgram(BuildPath("bin/" + program));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        Start();
+    }
+    ~ServerProcess() { Kill(); }
+    Q_DISABLE_COPY_MOVE(ServerProcess)
+
+    QString Url() const { return "http://" + m_address; }
+
+    void Start()
+    {
+        m_process.setArguments(m_arguments + QStringList{"--listen", m_address});
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForReadyRead()) << "it did not start";
+        m_address = QString(m_process.readLine()).section('/', 2, 2).trimmed();
+    }
+
+    void Kill()
+    {
+        EXPECT_EQ(m_process.state(), QProcess::Running) << "it ended by itself";
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    void Signal(int signal) const
+    {
+        ASSERT_GT(m_process.processId(), 0);
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
+    }
+
+private:
+    QStringList m_arguments;
+    QString m_address = "127.0.0.1:0";
+    QProcess m_process;
+};
+
+// Repeats `work` on a thread for each of `workers` until it raises, and kills the server meanwhile.
+void KillDuring(ServerProcess& server, std::chrono::microseconds delay, int workers,
+                const std::function<void(int worker)>& work, const std::function<bool(const Error&)>& isExpected)
+{
+    std::vector<std::jthread> threads;
+    for (int worker = 0; worker < workers; ++worker) {
+        threads.emplace_back([&, worker] {
+            std::optional<Error> error;
+            while (!error)
+                error = Attempt([&] { work(worker); });
+            EXPECT_TRUE(isExpected(*error)) << error->what();
+        });
+    }
+    std::this_thread::sleep_for(delay);
+    server.Kill();
+}
+
+bool IsLostConnection(const Error& error)
+{
+    return error.Is(http::ClientError::Unreachable) || error.Is(http::ClientError::Broken);
+}
+
+QMap<QString, QByteArray> FilesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator file(folder, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+        const auto path = file.next();
+        files.insert(path, pages::ReadFile(path));
+    }
+    return files;
+}
+
+// The number is written into the description and into the name of every attribute.
+SaveItem NumberedSave(int itemId, int number)
+{
+    SaveItem save{.itemId = itemId, .description = QString::number(number)};
+    save.attributes.emplace();
+    for (int attribute = 1; attribute <= 1 + number % 12; ++attribute)
+        save.attributes->push_back({attribute, QString("%1/%2").arg(number).arg(attribute)});
+    return save;
+}
+
+int StoredNumber(Channel& channel, int itemId)
+{
+    const auto level = channel.Send(Engineer, ReadLevels{{itemId}}).at(0);
+    const int number = level.item.value().element.description.toInt();
+    EXPECT_EQ(std::ssize(level.attributes), 1 + number % 12) << "half a save";
+    for (const auto& attribute : level.attributes)
+        EXPECT_EQ(attribute.element.name.section('/', 0, 0).toInt(), number) << "half a save";
+    return number;
+}
+
+} // namespace
+
+TEST(Kill, Archive)
+{
+    TestArchive files;
+    files.Stop();
+    ServerProcess server("vellum-archive", {"serve", "--db", files.DatabasePath(), "--simulate"});
+
+    // Two workers save a favourite each, and the third writes a value. Each keeps its connection across the restarts.
+    constexpr std::array<int, 2> Favourites = {sample::ScratchPad, sample::LiveValues};
+    std::array channels = {Channel(server.Url()), Channel(server.Url()), Channel(server.Url())};
+    std::array<int, 3> acknowledged = {};
+    const auto storeNext = [&](int worker) {
+        const int number = acknowledged.at(worker) + 1;
+        if (worker < std::ssize(Favourites))
+            channels.at(worker).Send(Engineer, NumberedSave(Favourites.at(worker), number));
+        else
+            channels.at(worker).Send(Engineer, WriteValue{sample::PressureSetpoint, number});
+        acknowledged.at(worker) = number;
+    };
+    for (int worker = 0; worker < 3; ++worker)
+        storeNext(worker);
+
+    Trial trial;
+    for (auto dice = trial.NewDice(); trial.Next();) {
+        KillDuring(server, dice.Below(200'000) * 1us, 3, storeNext, IsWarning);
+        server.Start();
+        const auto written = channels[2].Send(Engineer, ReadData{true, {{sample::PressureSetpoint}}});
+        const std::array stored = {StoredNumber(channels[0], Favourites[0]), StoredNumber(channels[1], Favourites[1]),
+                                   written.at(0).Value(0, 1).ToLong()};
+        // The call that was under way may have been stored without an answer.
+        for (int worker = 0; worker < 3; ++worker) {
+            EXPECT_GE(stored.at(worker), acknowledged.at(worker)) << "worker " << worker;
+            EXPECT_LE(stored.at(worker), acknowledged.at(worker) + 1) << "worker " << worker;
+        }
+    }
+    trial.Note(acknowledged[0] + acknowledged[1], "saves");
+    trial.Note(acknowledged[2], "writes");
+
+    const auto database = archive::OpenArchive(files.DatabasePath());
+    EXPECT_TRUE(database->Exists("SELECT 1 FROM pragma_integrity_check WHERE integrity_check = 'ok'"));
+}
+
+TEST(Kill, FrozenArchive)
+{
+    TestSite site;
+    site.archive.Stop();
+    ServerProcess server("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
+    site.folder.Set("Server", "Server", server.Url());
+    constexpr auto TimeOut = 1000ms;
+    QRXConnection connection;
+    connection.Connect(TestArchive::ConnectionString(), server.Url(), TimeOut.count());
+    auto bystander = site.LoggedIn();
+
+    Trial trial;
+    for (int round = 0; trial.Next(); ++round) {
+        auto visitor = site.Visitor();
+        visitor.Get("/");
+        const auto item = connection.Items().Item(sample::ScratchPad);
+        item->SetDescription(QString::number(round));
+
+        server.Signal(SIGSTOP);
+        std::jthread login([&] { visitor.LogIn(); });
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { item->Save(); }));
+        EXPECT_TRUE(bystander.IsLoggedIn());
+        EXPECT_LT(timer.elapsed(), 3 * TimeOut.count());
+
+        // The page server's time-out is long, so it is sat out only once.
+        if (round == 0) {
+            EXPECT_EQ(site.Visitor().Get("/?WCI=Login").Title(), "Log in");
+            login.join();
+            EXPECT_LT(timer.elapsed(), (DefaultTimeOut + 5 * TimeOut).count());
+            EXPECT_TRUE(visitor.Get("/?WCI=Login").Message().contains("connect"));
+            login = std::jthread([&] { visitor.LogIn(); });
+        }
+        server.Signal(SIGCONT);
+        login.join();
+        EXPECT_TRUE(visitor.IsLoggedIn());
+        EXPECT_TRUE(item->Save());
+    }
+}
+
+TEST(Kill, Unpacking)
+{
+    const TestSite site;
+    ServerProcess server("vellum-server", {"--app", site.folder.app.Path()});
+    const QDir language(site.folder.PathOf("EN"));
+    const auto whole = FilesUnder(language.path());
+    const auto openPages = [&](int) {
+        PageClient visitor(server.Url());
+        EXPECT_TRUE(visitor.Get("/").text.contains("</footer>")) << "a page without its components";
+        EXPECT_EQ(visitor.Get("/?WCI=Login").Title(), "Log in");
+    };
+
+    Trial trial;
+    int interrupted = 0;
+    for (auto dice = trial.NewDice(); trial.Next();) {
+        QDir(language).removeRecursively();
+        KillDuring(server, dice.Below(1000 << dice.Below(8)) * 1us, 2, openPages, IsLostConnection);
+        const auto left = FilesUnder(language.path());
+        interrupted += !left.isEmpty() && left.size() < whole.size() ? 1 : 0;
+        for (const auto& [path, contents] : left.asKeyValueRange())
+            EXPECT_TRUE(contents == whole.value(path, contents)) << "half of " << path;
+
+        server.Start();
+        openPages(0);
+        const auto mended = FilesUnder(language.path());
+        for (const auto& path : whole.keys())
+            EXPECT_TRUE(mended.contains(path) || path.contains("/Templates/")) << path << " never comes";
+    }
+    trial.Note(interrupted, "killed half way");
+}
+
+// Long names make the log roll over every few dozen logins.
+TEST(Kill, Logins)
+{
+    const TestSite site;
+    ServerProcess server("vellum-server", {"--app", site.folder.app.Path()});
+    PageClient regular(server.Url());
+    regular.LogIn("engineer", TestArchive::Password, true);
+    const QRegularExpression soundLine(R"(^2, Login(?: Details)?, (?:(?!2, Login).)* [AP]M\r$)");
+
+    Trial trial;
+    std::atomic<int> logins = 0;
+    for (auto dice = trial.NewDice(); trial.Next();) {
+        std::array<QString, 3> lastAnswered;
+        const auto logIn = [&](int worker) {
+            const auto name = QString("user%1;").arg(++logins);
+            PageClient(server.Url()).LogIn(name + QString(1500, 'x'));
+            lastAnswered.at(worker) = name;
+        };
+        KillDuring(server, dice.Below(200'000) * 1us, 3, logIn, IsLostConnection);
+        server.Start();
+        EXPECT_TRUE(regular.IsLoggedIn()) << "the login cookie should have made a new session";
+
+        QString log;
+        for (const auto& name : QDir(site.folder.app.Path()).entryList({"VellumWebServer.log*"}))
+            log += site.folder.Read(name);
+        for (const auto& name : lastAnswered)
+            EXPECT_TRUE(log.contains(name)) << name << " is not in the log";
+        for (const auto& line : log.split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.contains(soundLine)) << line;
+    }
+    trial.Note(logins, "logins");
+}
+
+} // namespace vellum::test

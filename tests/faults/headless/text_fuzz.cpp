@@ -1,0 +1,138 @@
+// Dates, date patterns, numbers, periods, cipher text and settings files.
+#include "archive/protocol/parameter_values.h"
+#include "archive/protocol/tag_values.h"
+#include "archive/protocol/wire.h"
+#include "platform/core/date_parser.h"
+#include "platform/core/date_pattern.h"
+#include "platform/core/number_text.h"
+#include "platform/core/user_locale.h"
+#include "platform/pages/encoding.h"
+#include "platform/pages/profile.h"
+#include "tests/faults/harness/fuzzer.h"
+#include "tests/support/site/test_folder.h"
+#include "webserver/application/settings.h"
+#include "webserver/login/cipher.h"
+
+#include <cmath>
+
+namespace vellum::test {
+namespace {
+
+// The input's length picks the locale.
+void FuzzText(const Corpus& corpus, const std::function<void(const QString&)>& check)
+{
+    const QList<QLocale> locales = {QLocale("en_US"), QLocale("de_DE"), QLocale("en_GB"), QLocale("fr_FR"),
+                                    QLocale("sv_SE"), QLocale("ja_JP"), QLocale("de_CH")};
+    Fuzz(corpus, [&](const QByteArray& input) {
+        const auto& chosen = locales[input.size() % locales.size()];
+        const ScopedLocale locale(chosen);
+        SCOPED_TRACE(chosen.name());
+        check(QString::fromUtf8(input));
+    });
+}
+
+} // namespace
+
+TEST(Fuzz, Dates)
+{
+    const Corpus corpus{{"5/3/2024 2:30 PM", "2024-05-03 14:30:59", "27 October 2024 02:30:00 DST", "3. Mai 24",
+                         "31.03.2024 02:30", "Friday, May 3, 2024", "12:00 am", "31 Dec 9999 23:59:59", "1/1/0100"},
+                        {"/", ".", ":", "-", ",", "T", "AM", "PM", "DST", "Feb", "März", "29", "0001", "1899", "24"}};
+    FuzzText(corpus, [](const QString& text) {
+        if (const auto time = protocol::ParseDateText(text)) {
+            EXPECT_EQ(protocol::ParseDateText(protocol::FormatDateText(*time)),
+                      std::chrono::floor<std::chrono::seconds>(*time));
+            const auto general = FormatGeneralDate(*time);
+            EXPECT_EQ(FormatGeneralDate(ParseDateTime(general).value_or(Time())), general);
+        }
+    });
+}
+
+TEST(Fuzz, DatePatterns)
+{
+    const Corpus corpus{{"dd mmmm yyyy HH:MM:SS", R"(dddd "the" d\. h:nn AM/PM)", "m/d/yy h:m:s a/p"},
+                        {"d", "m", "y", "h", "n", "s", "AM/PM", "A/P", "tt"}};
+    FuzzText(corpus, [](const QString& pattern) {
+        for (const auto time : {At("2024-05-03 14:30:00"), ZeroDate(), At("9999-12-31 23:59:59")})
+            EXPECT_LE(FormatDateTime(time, pattern).size(), 10 * pattern.size());
+    });
+}
+
+TEST(Fuzz, Numbers)
+{
+    const Corpus corpus{{"1,234.5", " -0,5e-3 ", "1.234.567,89", "2147483647.5", "True", "1.7976931348e308"},
+                        {",", ".", "e", "E+", "-", "+", "\u202F", "\u2212", "000"}};
+    FuzzText(corpus, [](const QString& text) {
+        if (const auto number = ParseNumber(text)) {
+            ASSERT_TRUE(std::isfinite(*number));
+            const auto written = FormatNumber(*number);
+            EXPECT_EQ(FormatNumber(ParseNumber(written).value_or(NullNumber)), written);
+            EXPECT_TRUE(ParseNumber(FormatFixed(*number, 2)));
+        }
+        for (int type = 0; type <= static_cast<int>(AttributeDataType::Duration); ++type) {
+            const auto value = OrNothing([&] { return protocol::ToTagValue(text, AttributeDataType(type)); });
+            EXPECT_FALSE(Attempt([&] { protocol::Decode<Variant>(protocol::Encode(value)); })) << type;
+        }
+    });
+}
+
+TEST(Fuzz, Periods)
+{
+    const Corpus corpus{{"90", "8 Hours", "5m 30s", "=Now()-8h", "=now() + 1d 30m - 10 SECS", "1.5 weeks"},
+                        {"=Now()", "+", "-", "d", "h", "m", "s", "w", "days", "min", ".", "99999999"}};
+    FuzzText(corpus, [](const QString& text) {
+        const auto period = OrNothing([&] { return protocol::ReadPeriod({"Period", text}); });
+        EXPECT_GE(period.value_or(std::chrono::milliseconds()).count(), 0);
+        const auto moment = OrNothing([&] { return protocol::ReadMoment({"Start", text}, Now()); });
+        EXPECT_TRUE(protocol::IsCalendarTime(moment.value_or(Time())));
+    });
+}
+
+TEST(Fuzz, Cookies)
+{
+    using namespace webserver;
+    const Corpus corpus{{"username=engineer&password=" + EncryptString("secret", 777).toUtf8(), "00FFa0", "a=b+%C3%A4"},
+                        {"&", "=", "%", "%00", "+", "FF", "password="}};
+    Fuzz(corpus, [](const QByteArray& input) {
+        const auto key = static_cast<qint32>(qHash(input, 0));
+        const auto values = pages::DecodeValues(input);
+        const auto encoded = pages::EncodeValues(values);
+        EXPECT_EQ(pages::DecodeValues(encoded).size(), values.size());
+        EXPECT_FALSE(encoded.contains(';') || encoded.contains('\n'));
+
+        const auto plain = QString::fromLatin1(input);
+        EXPECT_EQ(DecryptString(EncryptString(plain, key & INT_MAX), key & INT_MAX), plain);
+        for (const auto& cipherText : {plain, pages::FindValue(values, u"password")})
+            EXPECT_EQ(DecryptString(cipherText, key).size(), HexToString(cipherText).size());
+    });
+}
+
+// The first three lines are the section, the key and the value to write; the rest is the file.
+TEST(Fuzz, Settings)
+{
+    namespace profile = pages::profile;
+    const Corpus corpus{{"Server\nProject\nWorks\n[Server]\r\nServer = here\r\n; note\r\n\r\n[Kept]\r\nKey='1'\r\n",
+                         "New\nKey\n\"a\"\nloose=1\n[Kept]\nKey=2\n[Settings]\nLoginCookieKey=7\nRedirectHosts=a,b"},
+                        {"[", "]", "=", ";", "[Kept]", "[]", "Key="}};
+    const TestFolder folder;
+    const auto file = folder.PathOf("VellumSvr.ini");
+    Fuzz(corpus, [&](const QByteArray& input) {
+        const auto lines = input.split('\n');
+        const QString section = lines.value(0), key = lines.value(1), value = lines.value(2);
+        folder.Write("VellumSvr.ini", lines.mid(3).join('\n'));
+        webserver::cInifile settings(file);
+        EXPECT_GE(webserver::ReadSettings(settings).LoginCookieKey, 0);
+
+        const auto kept = profile::ReadValue(file, "Kept", "Key");
+        if (!profile::WriteValue(file, section, key, value))
+            return;
+        const auto read = profile::ReadValue(file, section, key);
+        EXPECT_TRUE(read && value.contains(*read));
+        EXPECT_TRUE(profile::RemoveSection(file, section));
+        if (section.trimmed().compare("Kept", Qt::CaseInsensitive) != 0) {
+            EXPECT_EQ(profile::ReadValue(file, "Kept", "Key"), kept);
+        }
+    });
+}
+
+} // namespace vellum::test

@@ -219,8 +219,11 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     m_pressedAt = position;
 
     emit MouseDown(event->button(), position);
-    if (self)
+    // Qt's tree would open a node for any button, just before a menu is shown for it.
+    if (self && event->button() == Qt::LeftButton)
         QTreeWidget::mousePressEvent(event);
+    else if (self)
+        QAbstractItemView::mousePressEvent(event); // NOLINT(bugprone-parent-virtual-call)
     if (auto* node = self ? SelectedNode() : nullptr; node && (onLabel || node != selectedBefore))
         emit NodeClick(node);
 }

@@ -68,6 +68,13 @@ TEST_F(Tree, ReportsWhatTheUserDoesInOrder)
     EXPECT_EQ(TakeEvents(), "down, up");
 }
 
+TEST_F(Tree, ARightClickOnAnExpanderSelectsTheNodeAndLeavesItClosed)
+{
+    const auto label = tree.TextRect(*tree.Find("plant"));
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, {label.left() - 8, label.center().y()});
+    EXPECT_EQ(TakeEvents(), "down, click plant, up");
+}
+
 TEST_F(Tree, IgnoresAKeyThatWentDownElsewhere)
 {
     QTest::keyRelease(&tree, Qt::Key_Return);

@@ -10,7 +10,7 @@ bool ShowItemProperties(const QRXConnectionPtr& connection, const QRXItemPtr& it
 {
     if (item) {
         frmProps dialog(connection, item, performUpdate);
-        ShowModal(dialog, owner);
+        ShowModal(dialog, owner, CentredOn::Screen);
     }
     return false;
 }
@@ -21,7 +21,7 @@ bool ShowAttributeProperties(const QRXConnectionPtr& connection, const QRXAttrib
     if (!attribute)
         return false;
     frmProps dialog(connection, attribute, performUpdate);
-    return ShowModal(dialog, owner);
+    return ShowModal(dialog, owner, CentredOn::Screen);
 }
 
 bool ShowSaveAsDialog(QString& name, QString& description, const QRXConnectionPtr& connection, QRXItemPtr& parentItem,

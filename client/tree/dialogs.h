@@ -10,7 +10,7 @@ class QWidget;
 namespace vellum::client {
 
 // With `performUpdate`, Cancel drops the element's unsaved changes. Nothing opens for a null element. The dialogs
-// appear over the window of `owner`, which may end while they are open.
+// stay above the window of `owner`, which may end while they are open.
 
 // OK saves the item whatever `performUpdate` says, so the caller has nothing left to do and the answer is always false.
 bool ShowItemProperties(const QRXConnectionPtr& connection, const QRXItemPtr& item, bool performUpdate,

@@ -72,13 +72,13 @@ void RemoveButtonIcons(const QDialog& dialog)
     }
 }
 
-void PlaceOver(QDialog& dialog, const QWidget& window)
+void PlaceOver(QDialog& dialog, const QWidget& window, CentredOn centre)
 {
     if (!dialog.testAttribute(Qt::WA_Resized))
         dialog.adjustSize();
-    // Over a small window near the edge of the screen, the title bar must stay within reach.
-    const QPoint centred = window.geometry().center() - dialog.rect().center();
     const QRect screen = window.screen()->availableGeometry();
+    const QPoint centred = (centre == CentredOn::Owner ? window.geometry() : screen).center() - dialog.rect().center();
+    // Over a small window near the edge of the screen, the title bar must stay within reach.
     dialog.move(std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top()));
     dialog.setWindowIcon(window.windowIcon());
     dialog.winId(); // makes the native window
@@ -122,13 +122,13 @@ QString ShowInputBox(QWidget* owner, const QString& text, const QString& title, 
     return ShowModal(box, owner) ? box.textValue() : QString();
 }
 
-bool ShowModal(QDialog& dialog, QWidget* owner)
+bool ShowModal(QDialog& dialog, QWidget* owner, CentredOn centre)
 {
     const NormalPointer pointer;
     RemoveButtonIcons(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (owner && owner->window()->isVisible() && !dialog.parentWidget())
-        PlaceOver(dialog, *owner->window());
+        PlaceOver(dialog, *owner->window(), centre);
     return dialog.exec() == QDialog::Accepted;
 }
 

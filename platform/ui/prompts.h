@@ -20,9 +20,11 @@ PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& 
 // Gives the empty text when the box is cancelled.
 QString ShowInputBox(QWidget* owner, const QString& text, const QString& title, const QString& defaultText = {});
 
+enum class CentredOn { Owner, Screen };
+
 // Runs a dialog over the window of `owner`, with the normal pointer; true when it was accepted. Make the dialog
 // without a parent: it may then live on the stack even if `owner` ends meanwhile.
-bool ShowModal(QDialog& dialog, QWidget* owner);
+bool ShowModal(QDialog& dialog, QWidget* owner, CentredOn centre = CentredOn::Owner);
 
 struct Prompt
 {

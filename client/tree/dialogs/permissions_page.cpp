@@ -14,6 +14,7 @@ PermissionsPage::PermissionsPage(QRXConnectionPtr connection, const QRXPermissio
                                  bool editable)
     : m_connection(std::move(connection))
     , m_kind(kind)
+    , m_editable(editable)
     , lvUsers(NewList("lvUsers", {{.text = "Name"}}))
     , lvUserPriv(NewRightsList("lvUserPriv", "Permission"))
 {
@@ -103,6 +104,10 @@ void PermissionsPage::RemoveAccount()
 
 bool PermissionsPage::ApplyPermissions(QRXPermissions& permissions) const
 {
+    // Even dropping the bits that mean nothing for an item is a change, for which the archive would refuse the save.
+    if (!m_editable)
+        return false;
+
     bool changed = false;
     for (int index = permissions.Count(); index >= 1; --index) {
         const QString name = permissions.Item(index)->Account()->Name();

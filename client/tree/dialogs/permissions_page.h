@@ -28,6 +28,7 @@ private:
 
     QRXConnectionPtr m_connection;
     ElementKind m_kind;
+    bool m_editable;
     KeyedList* lvUsers;
     KeyedList* lvUserPriv;
     QString m_account; // whose rights are shown, also after a click beside the rows has left none selected

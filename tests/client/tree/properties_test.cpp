@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
@@ -112,6 +113,7 @@ TEST_F(PropertiesDialog, DescribesAnItem)
         EXPECT_EQ(Field(dialog, "txtType"), "Item object");
         EXPECT_EQ(Field(dialog, "txtLocation"), "Root Item");
         EXPECT_TRUE(dialog.findChild<QCheckBox*>()->isChecked());
+        EXPECT_LT((dialog.geometry().center() - dialog.screen()->availableGeometry().center()).manhattanLength(), 20);
         EXPECT_EQ(Rights(List(dialog, "lvAccess")), "+View Modify Manage");
     });
 }
@@ -147,6 +149,18 @@ TEST_F(PropertiesDialog, SavesTheDescriptionOnlyOnOK)
         ClickButton(dialog, "OK");
     });
     EXPECT_EQ(Stored(Nights)->Description(), "Kept\n");
+}
+
+TEST_F(PropertiesDialog, SavesADescriptionWithoutTheRightToManage)
+{
+    archive.Execute("INSERT INTO item_permissions SELECT 9011, id, 31 FROM accounts WHERE name = 'operator'");
+    LogInAndOpenAll();
+    WithProperties(Team, [](QDialog& dialog) {
+        TypeDescription(dialog, "Shared");
+        ClickButton(dialog, "OK");
+    });
+    EXPECT_EQ(prompts.Texts(), QStringList());
+    EXPECT_EQ(Stored(Team)->Description(), "Shared");
 }
 
 TEST_F(PropertiesDialog, EditsAnAttributeOfAFavouriteWithoutSavingIt)

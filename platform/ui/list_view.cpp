@@ -5,6 +5,7 @@
 #include "platform/ui/single_selection.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -31,6 +32,24 @@ protected:
             option->sortIndicator = arrow == SortArrow::Up ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
     }
 };
+
+// Sorting breaks a run of selected rows into very many ranges, and Qt compares each with every other when they are
+// replaced by a long one.
+bool IsScattered(const QItemSelectionModel& selection)
+{
+    constexpr int FewRanges = 500;
+    return selection.selection().size() > FewRanges;
+}
+
+std::vector<bool> SelectedAmong(const QItemSelection& selection, int firstRow, int lastRow)
+{
+    std::vector<bool> selected(lastRow - firstRow + 1);
+    for (const auto& range : selection) {
+        for (int row = std::max(range.top(), firstRow); row <= lastRow && row <= range.bottom(); ++row)
+            selected[row - firstRow] = true;
+    }
+    return selected;
+}
 
 } // namespace
 
@@ -196,6 +215,52 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
     horizontalScrollBar()->setValue(sideways);
 }
 
+void ListView::selectAll()
+{
+    DropScatteredSelection();
+    QTableView::selectAll();
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (command.testFlag(QItemSelectionModel::Clear) && indexAt(rect.topLeft()).isValid()
+        && indexAt(rect.bottomRight()).isValid())
+        DropScatteredSelection();
+    QTableView::setSelection(rect, command);
+}
+
+// Another selection is about to take its place, and only that one is reported.
+void ListView::DropScatteredSelection()
+{
+    const QSignalBlocker quiet(this);
+    if (IsScattered(*selectionModel()))
+        selectionModel()->clearSelection();
+}
+
+// Qt's table would search the whole selection once for every cell.
+void ListView::paintEvent(QPaintEvent* event)
+{
+    const int firstRow = rowAt(event->rect().top());
+    if (firstRow < 0)
+        return;
+    const int rowAtBottom = rowAt(event->rect().bottom());
+    const int lastRow = rowAtBottom < 0 ? RowCount() - 1 : rowAtBottom;
+    const auto selected = SelectedAmong(selectionModel()->selection(), firstRow, lastRow);
+
+    QPainter painter(viewport());
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        cell.state.setFlag(QStyle::State_Selected, selected[row - firstRow]);
+        for (int column = 0; column < ColumnCount(); ++column) {
+            const auto index = m_model->index(row, column);
+            cell.rect = visualRect(index);
+            if (cell.rect.intersects(event->rect()))
+                itemDelegate()->paint(&painter, cell, index);
+        }
+    }
+}
+
 void ListView::FollowRows(const std::vector<int>& order)
 {
     std::vector<bool> wasSelected(order.size());
@@ -250,7 +315,10 @@ QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
     const auto command = QTableView::selectionCommand(index, event);
-    return selectionMode() == SingleSelection ? SingleSelectionCommand(command, event) : command;
+    if (selectionMode() == SingleSelection)
+        return SingleSelectionCommand(command, event);
+    const bool extends = command.testFlag(QItemSelectionModel::SelectCurrent);
+    return extends && IsScattered(*selectionModel()) ? command | QItemSelectionModel::Clear : command;
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)

@@ -62,6 +62,7 @@ public:
     int RowIndexAt(QPoint position) const;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = QAbstractItemView::EnsureVisible) override;
+    void selectAll() override;
 
 signals:
     void ColumnClick(int column);
@@ -85,6 +86,8 @@ protected:
 
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -95,6 +98,7 @@ protected:
 
 private:
     void Reselect(const std::vector<int>& rows);
+    void DropScatteredSelection();
 
     ListModel* m_model;
     KeyStrokes m_keys;

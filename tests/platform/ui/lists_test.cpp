@@ -4,6 +4,7 @@
 #include "tests/support/widgets/user.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace vellum::test {
@@ -129,6 +130,42 @@ TEST_F(List, AHeaderClickIsReportedAndChangesNothing)
     EXPECT_NE(list.horizontalHeader()->grab().toImage(), plain);
     list.SetHeaderArrow(0, SortArrow::None);
     EXPECT_EQ(list.HeaderArrow(1), SortArrow::Up);
+}
+
+TEST(RecordsetList, PaintsAndReplacesASelectionThatSortingHasScattered)
+{
+    constexpr int Rows = 4000;
+    RecordsetList list;
+    list.AddColumn({"Value"});
+    list.ShowRecords(Recordset({Field::OfNumbers("Value", QList<double>(Rows))}));
+    ShowAndActivate(list);
+    const auto selectEveryOtherRow = [&] {
+        ClickRow(list, 0);
+        ClickRow(list, Rows / 2 - 1, Qt::LeftButton, Qt::ShiftModifier);
+        std::vector<int> order(Rows);
+        for (int row = 0; row < Rows; ++row)
+            order[row] = row / 2 + row % 2 * Rows / 2;
+        list.Reorder(order);
+    };
+    const auto isHighlighted = [&](int row) {
+        list.EnsureVisible(row);
+        const auto cell = list.viewport()->grab(list.visualRect(list.model()->index(row, 0))).toImage();
+        return cell.pixelColor(cell.width() - 2, cell.height() / 2) != list.palette().base().color();
+    };
+
+    selectEveryOtherRow();
+    ClickRow(list, 3, Qt::LeftButton, Qt::ControlModifier);
+    for (const int row : {0, 1, 2, 3, 5, Rows - 2, Rows - 1})
+        EXPECT_EQ(isHighlighted(row), row % 2 == 0 || row == 3) << row;
+
+    const QSignalSpy changes(&list, &ListView::SelectionChanged);
+    ClickRow(list, 5, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(list.SelectedRowIndexes(), (std::vector{3, 4, 5}));
+    EXPECT_EQ(changes.count(), 1);
+
+    selectEveryOtherRow();
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(std::ssize(list.SelectedRowIndexes()), Rows);
 }
 
 TEST(RecordsetList, MakesTextOnlyForTheRowsOnScreen)

@@ -223,12 +223,12 @@ void PaintCaption(QPainter& painter, const QString& caption, int x1, int y1, int
 
 void PaintCloseButton(QPainter& painter, const QRect& button, ButtonState state)
 {
-    const auto cross = QRectF(PaintButtonFace(painter, button, state)).adjusted(0.75, 0.75, -0.75, -0.75);
-    const SavedState saved(painter);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Colour(painter, QPalette::ButtonText), 1.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(cross.topLeft(), cross.bottomRight());
-    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    const auto cross = PaintButtonFace(painter, button, state);
+    const auto ink = Colour(painter, QPalette::ButtonText);
+    for (int step = 0; step < cross.height() - 1; ++step) {
+        painter.fillRect(cross.left() + step, cross.top() + step, 2, 1, ink);
+        painter.fillRect(cross.right() - 1 - step, cross.top() + step, 2, 1, ink);
+    }
 }
 
 void PaintMaximiseButton(QPainter& painter, const QRect& button, ButtonState state, bool restoreGlyph)

@@ -81,7 +81,9 @@ TEST(Drawing, ButtonsHaveTheirGlyphsAndMoveThemWhenPressed)
         return Render({16, 16}, [=](auto& p) { PaintCloseButton(p, {0, 0, 16, 16}, state); });
     };
     const QRect glyph = InkedBox(close(ButtonState::Normal));
-    EXPECT_EQ(glyph, QRect(4, 4, 8, 8));
+    EXPECT_EQ(glyph, QRect(4, 4, 8, 7));
+    EXPECT_EQ(Letters(close(ButtonState::Normal).copy(glyph)),
+              "##FFFF## F##FF##F FF####FF FFF##FFF FF####FF F##FF##F ##FFFF##");
     EXPECT_EQ(close(ButtonState::Hot).copy(glyph), close(ButtonState::Normal).copy(glyph));
     EXPECT_EQ(close(ButtonState::Pressed).copy(glyph.translated(1, 1)), close(ButtonState::Normal).copy(glyph));
     EXPECT_EQ(Letters(close(ButtonState::Hot).copy(0, 1, 16, 1)), "LFFFFFFFFFFFFFFS");

@@ -21,7 +21,6 @@ public:
     const QString& Title() const { return m_title; }
     BalloonIcon Icon() const { return m_icon; }
     const QRect& Area() const { return m_area; }
-    int MaximumTipWidth() const { return m_maximumWidth; }
 
     // An empty text keeps the old text, an empty title the old title and icon.
     void SetContent(const QString& text, const QString& title, BalloonIcon icon);

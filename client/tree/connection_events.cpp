@@ -105,7 +105,7 @@ void ConnectionEvents::m_oQRXClient_StateChanged(ConnectionState state)
 {
     switch (state) {
     case ConnectionState::Disconnected:
-        m_nodes.Clear();
+        m_nodes.ResetTree();
         break;
     case ConnectionState::Connected:
         m_schema.ApplyConnectionState(state);

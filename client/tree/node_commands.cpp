@@ -74,16 +74,17 @@ void NodeCommands::ShowMenu(QPoint position)
         add("&New Group", true, &NodeCommands::mnuRight_NewGroup_Click);
         mnuRight.addSeparator();
     }
-    auto* open = add("&Open", state.open, &NodeCommands::mnuRight_Open_Click);
+    auto* mnuRight_Open = add("&Open", state.open, &NodeCommands::mnuRight_Open_Click);
     add("&Rename", state.rename, &NodeCommands::mnuRight_Rename_Click);
     add("&Delete", state.remove, &NodeCommands::mnuRight_Delete_Click);
     mnuRight.addSeparator();
-    auto* refresh = add("Re&fresh", m_schema.CanRefresh(), &NodeCommands::mnuRight_Refresh_Click);
+    auto* mnuRight_Refresh = add("Re&fresh", m_schema.CanRefresh(), &NodeCommands::mnuRight_Refresh_Click);
     mnuRight.addSeparator();
-    auto* properties = add("Propert&ies", state.properties, &NodeCommands::mnuRight_Props_Click);
+    auto* mnuRight_Props = add("Propert&ies", state.properties, &NodeCommands::mnuRight_Props_Click);
 
-    const QMap<MenuEntry, QAction*> defaults{
-        {MenuEntry::Open, open}, {MenuEntry::Refresh, refresh}, {MenuEntry::Properties, properties}};
+    const QMap<MenuEntry, QAction*> defaults{{MenuEntry::Open, mnuRight_Open},
+                                             {MenuEntry::Refresh, mnuRight_Refresh},
+                                             {MenuEntry::Properties, mnuRight_Props}};
     ShowPopupMenu(mnuRight, *m_tvSchema.viewport(), position, defaults[state.defaultEntry]);
 }
 

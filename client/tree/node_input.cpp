@@ -43,12 +43,12 @@ void NodeInput::tvSchema_MouseDown(Qt::MouseButton button, QPoint position)
 {
     const auto* node = m_tvSchema.HitTest(position);
     m_nodes.SetCurrentNode(node);
-    m_dragKey = node && button == Qt::LeftButton ? node->Key() : QString();
+    m_oDragNode = node && button == Qt::LeftButton ? node->Key() : QString();
 }
 
 void NodeInput::tvSchema_MouseUp(Qt::MouseButton button, QPoint position)
 {
-    m_dragKey.clear();
+    m_oDragNode.clear();
     if (button == Qt::RightButton && m_tree.NodeRightClickMenu())
         m_commands.ShowMenu(position);
 }
@@ -173,16 +173,16 @@ bool NodeInput::LoadVisibly(const QString& key)
 
 void NodeInput::tvSchema_OLEStartDrag(QString& text)
 {
-    const auto* node = m_tvSchema.Find(m_dragKey);
+    const auto* node = m_tvSchema.Find(m_oDragNode);
     if (!node)
         return;
 
     // A separator in the name would shift the fields behind it.
     const QString name = node->Text().replace('|', ' ');
     if (KindOf(node) == KeyTypeAttribute)
-        text = JoinDragFields3(name, m_dragKey, node->Parent()->Key());
+        text = JoinDragFields3(name, m_oDragNode, node->Parent()->Key());
     else if (const auto item = m_schema.ItemOf(node); item && IsFavourite(*item))
-        text = JoinDragFields2(name, m_dragKey);
+        text = JoinDragFields2(name, m_oDragNode);
 }
 
 } // namespace vellum::client

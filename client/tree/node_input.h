@@ -32,7 +32,7 @@ private:
     TreeView& m_tvSchema;
     NodeCommands m_commands;
     NodeRenamer m_renamer;
-    QString m_dragKey; // of the node under the left button
+    QString m_oDragNode; // the key of the node under the left button
 };
 
 } // namespace vellum::client

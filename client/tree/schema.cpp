@@ -95,7 +95,7 @@ void Schema::ApplyConnectionState(ConnectionState state)
             LoadRootLevel();
     } else if (state == ConnectionState::Connecting) {
         const BusyPointer busy;
-        m_nodes.Clear();
+        m_nodes.ResetTree();
         m_nodes.SetRootText(m_oQRXClient->ServerName());
         m_nodes.SetStatusNode(RootKey, "Connecting ...", image_key::NodeConnect);
         m_control.repaint();
@@ -260,7 +260,7 @@ void Schema::ReloadTree()
     const UpdateLock lock(m_control);
     const Operation operation(*this);
     const auto place = PlaceOf(m_nodes.CurrentNode());
-    m_nodes.Clear();
+    m_nodes.ResetTree();
     LoadRootLevel();
     m_nodes.SetRootText(m_oQRXClient->ServerName());
     m_nodes.SetCurrentNode(ReturnTo(place, m_nodes.View()));

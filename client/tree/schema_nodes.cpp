@@ -88,7 +88,7 @@ void SchemaNodes::MarkNotLoaded(const QString& key)
     SetStatusNode(key, QStringLiteral("Loading ..."), image);
 }
 
-void SchemaNodes::Clear()
+void SchemaNodes::ResetTree()
 {
     const UpdateLock lock(m_tvSchema);
     SetCurrentNode(nullptr);

@@ -22,8 +22,8 @@ public:
 
     // The node that commands act on: the one pressed, clicked or added last. It need not be the selected one, and is
     // null once it has been removed.
-    TreeNode* CurrentNode() const { return m_tvSchema.Find(m_currentKey); }
-    void SetCurrentNode(const TreeNode* node) { m_currentKey = node ? node->Key() : QString(); }
+    TreeNode* CurrentNode() const { return m_tvSchema.Find(m_oCurrentNode); }
+    void SetCurrentNode(const TreeNode* node) { m_oCurrentNode = node ? node->Key() : QString(); }
 
     // Updates the node in place when the key is taken. Null when there is neither such a node nor such a parent.
     TreeNode* AddTreeNode(const QString& parentKey, const QString& key, const QString& text, const Variant& image,
@@ -38,7 +38,7 @@ public:
     void MarkNotLoaded(const QString& key);
 
     // Leaves a new root, no current node and no server icons.
-    void Clear();
+    void ResetTree();
 
 private:
     void AddRootNode();
@@ -46,7 +46,7 @@ private:
     TreeView& m_tvSchema;
     const TreeSettings& m_settings;
     SchemaImages m_images;
-    QString m_currentKey;
+    QString m_oCurrentNode; // its key
 };
 
 } // namespace vellum::client

@@ -124,7 +124,7 @@ QRXAttributePtr Tree::SelectedAttribute()
 
 void Tree::Clear()
 {
-    m_parts->nodes.Clear();
+    m_parts->nodes.ResetTree();
 }
 
 void Tree::Refresh()

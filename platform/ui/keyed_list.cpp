@@ -134,12 +134,6 @@ void ListRow::SetText(int column, const QString& text)
     m_model.Changed(*this);
 }
 
-void ListRow::SetIcon(const QIcon& icon)
-{
-    m_icon = icon;
-    m_model.Changed(*this);
-}
-
 void ListRow::SetGrey(bool grey)
 {
     m_grey = grey;

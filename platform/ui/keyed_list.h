@@ -22,7 +22,6 @@ public:
     void SetText(int column, const QString& text);
 
     const QIcon& Icon() const { return m_icon; }
-    void SetIcon(const QIcon& icon);
     const Variant& Tag() const { return m_tag; }
     void SetTag(const Variant& tag) { m_tag = tag; }
     bool IsGrey() const { return m_grey; }

@@ -18,6 +18,12 @@ QString ValueText(const Variant& value, ElementKind kind)
     return kind == ElementKind::Item ? "Object reference" : "<Object reference>";
 }
 
+// The user's own rights cannot be changed here, so every tick is undone.
+void lvAccess_ItemCheck(ListRow* row)
+{
+    row->SetChecked(!row->Checked());
+}
+
 QWidget* NewListPage(const QString& heading, KeyedList* list)
 {
     WidenColumnsToContents(*list);
@@ -34,7 +40,7 @@ QWidget* NewAccessPage(ElementKind kind, int accessRights)
 {
     auto* lvAccess = NewRightsList("lvAccess", "Access Type");
     ShowRights(*lvAccess, kind, accessRights);
-    QObject::connect(lvAccess, &KeyedList::ItemCheck, [](ListRow* row) { row->SetChecked(!row->Checked()); });
+    QObject::connect(lvAccess, &KeyedList::ItemCheck, lvAccess_ItemCheck);
     return NewListPage("The actions that you have been permitted to perform on this object are listed below.",
                        lvAccess);
 }

@@ -10,12 +10,16 @@ namespace vellum::client {
 
 namespace {
 
+bool AnySelected(const KeyedList& list)
+{
+    return list.SelectedRow() != nullptr;
+}
+
 // The button is enabled while the list has a selected row, and a click beside a lone selected row lets go of it.
 void TieToSelection(QPushButton* button, KeyedList* list)
 {
     list->SetMultiSelect(true);
-    QObject::connect(list, &ListView::SelectionChanged, button,
-                     [=] { button->setEnabled(!list->SelectedRowIndexes().empty()); });
+    QObject::connect(list, &ListView::SelectionChanged, button, [=] { button->setEnabled(AnySelected(*list)); });
     QObject::connect(list, &ListView::MouseDown, button, [=](Qt::MouseButton, Qt::KeyboardModifiers, QPoint position) {
         if (list->SelectedRowIndexes().size() == 1 && !list->HitTest(position))
             list->clearSelection();

@@ -44,7 +44,7 @@ PermissionsPage::PermissionsPage(QRXConnectionPtr connection, const QRXPermissio
     }
     SelectAccount(lvUsers->Row(0));
 
-    connect(lvUsers, &ListView::ItemClick, this, [this](int row) { SelectAccount(lvUsers->Row(row)); });
+    connect(lvUsers, &ListView::ItemClick, this, &PermissionsPage::lvUsers_ItemClick);
     connect(lvUserPriv, &KeyedList::ItemCheck, this, &PermissionsPage::lvUserPriv_ItemCheck);
     connect(cmdAdd, &QPushButton::clicked, this, &PermissionsPage::AddUsersAndGroups);
     connect(cmdRemove, &QPushButton::clicked, this, &PermissionsPage::RemoveAccount);
@@ -61,6 +61,11 @@ void PermissionsPage::SelectAccount(const ListRow* account)
     lvUsers->EnsureVisible(account->Index());
     ShowRights(*lvUserPriv, m_kind, account->Tag().ToLong());
     lvUserPriv->clearSelection();
+}
+
+void PermissionsPage::lvUsers_ItemClick(int row)
+{
+    SelectAccount(lvUsers->Row(row));
 }
 
 void PermissionsPage::lvUserPriv_ItemCheck(const ListRow* right)

@@ -22,6 +22,7 @@ signals:
 
 private:
     void SelectAccount(const ListRow* account);
+    void lvUsers_ItemClick(int row);
     void lvUserPriv_ItemCheck(const ListRow* right);
     void AddUsersAndGroups();
     void RemoveAccount();

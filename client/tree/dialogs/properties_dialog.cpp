@@ -15,7 +15,7 @@
 namespace vellum::client {
 
 frmProps::frmProps(const QRXConnectionPtr& connection, const QRXItemPtr& item, bool performUpdate)
-    : m_element(item)
+    : m_displayElement(item)
     , m_kind(ElementKind::Item)
     , m_performUpdate(performUpdate)
     , m_save([this, item] { return item->Save(!m_permissionsChanged); })
@@ -27,7 +27,7 @@ frmProps::frmProps(const QRXConnectionPtr& connection, const QRXItemPtr& item, b
 }
 
 frmProps::frmProps(const QRXConnectionPtr& connection, const QRXAttributePtr& attribute, bool performUpdate)
-    : m_element(attribute)
+    : m_displayElement(attribute)
     , m_kind(ElementKind::Attribute)
     , m_performUpdate(performUpdate)
     , m_save([=] { return !performUpdate || attribute->Save(); })
@@ -40,7 +40,7 @@ frmProps::frmProps(const QRXConnectionPtr& connection, const QRXAttributePtr& at
 
 void frmProps::Load(QWidget* parametersPage)
 {
-    setWindowTitle(m_element->Name() + " Properties");
+    setWindowTitle(m_displayElement->Name() + " Properties");
 
     auto* tbsProperties = NewNamed<QTabWidget>("tbsProperties");
     tbsProperties->setUsesScrollButtons(false);
@@ -49,10 +49,10 @@ void frmProps::Load(QWidget* parametersPage)
     };
     addTab(m_general, "General", "General information about this element.");
     addTab(m_permissions, "Permissions", "Other user's permissions over this object.");
-    addTab(NewAccessPage(m_kind, m_element->AccessRights()), "Access Rights", "Current user access rights.");
+    addTab(NewAccessPage(m_kind, m_displayElement->AccessRights()), "Access Rights", "Current user access rights.");
     if (parametersPage)
         addTab(parametersPage, "Parameters", "The attribute's request parameters.");
-    addTab(NewPropertiesPage(m_kind, m_element->Properties()), "Properties", "Other element information.");
+    addTab(NewPropertiesPage(m_kind, m_displayElement->Properties()), "Properties", "Other element information.");
 
     auto* layout = new QVBoxLayout(this);
     auto* actions = new QHBoxLayout;
@@ -93,8 +93,8 @@ std::optional<Error> frmProps::StoreEdits()
 {
     const BusyPointer busy;
     return Attempt([this] {
-        m_element->SetDescription(m_general->Description());
-        m_permissionsChanged |= m_permissions->ApplyPermissions(m_element->Permissions());
+        m_displayElement->SetDescription(m_general->Description());
+        m_permissionsChanged |= m_permissions->ApplyPermissions(m_displayElement->Permissions());
         if (!m_save())
             throw Error(ArchiveError::StoreFailed, "Vellum.Client", "The archive did not accept the change.");
     });
@@ -102,10 +102,10 @@ std::optional<Error> frmProps::StoreEdits()
 
 void frmProps::Cancel()
 {
-    if (m_performUpdate && m_element->Edited()) {
+    if (m_performUpdate && m_displayElement->Edited()) {
         const BusyPointer busy;
         // The changes are dropped even when the archive cannot be reached.
-        Attempt([this] { m_element->Refresh(); });
+        Attempt([this] { m_displayElement->Refresh(); });
     }
     reject();
 }

@@ -29,7 +29,7 @@ private:
     void Cancel();
     std::optional<Error> StoreEdits();
 
-    std::shared_ptr<QRXElement> m_element;
+    std::shared_ptr<QRXElement> m_displayElement;
     ElementKind m_kind;
     bool m_performUpdate;
     std::function<bool()> m_save;

@@ -26,7 +26,6 @@ AttributeList::AttributeList(QWidget* parent)
     setFrameShape(NoFrame);
     SetMultiSelect(true);
     AddColumn({.text = "Name", .width = TwipsToPixels(2500)});
-    horizontalHeader()->setStretchLastSection(true); // usually the description, which needs the room
 
     connect(this, &ListView::ColumnClick, this, &AttributeList::SortByClickedColumn);
     connect(this, &ListView::MouseDown, this, &AttributeList::OnMouseDown);
@@ -128,9 +127,15 @@ int AttributeList::GetColumnIndex(const QString& fieldName) const
 
 bool AttributeList::AddField(const QString& fieldName)
 {
-    const Qt::Alignment alignment = fieldName == DescriptionField ? Qt::AlignLeft : Qt::AlignHCenter;
+    if (fieldName.isEmpty() || IsColumnShown(fieldName))
+        return false;
+    const bool isDescription = fieldName == DescriptionField;
     const int width = std::max(ListColumn::DefaultWidth, fontMetrics().horizontalAdvance(fieldName) + RoomForSortArrow);
-    return !fieldName.isEmpty() && !IsColumnShown(fieldName) && AddColumn({fieldName, fieldName, width, alignment});
+    AddColumn({fieldName, fieldName, width, isDescription ? Qt::AlignLeft : Qt::AlignHCenter});
+    if (isDescription)
+        m_fittedWidth = width;
+    FitDescription();
+    return true;
 }
 
 bool AttributeList::RemoveField(const QString& fieldName)
@@ -141,6 +146,7 @@ bool AttributeList::RemoveField(const QString& fieldName)
     if (!IsColumnShown(m_sortField))
         m_sortField.clear();
     SortAsRemembered();
+    FitDescription();
     return true;
 }
 
@@ -172,10 +178,27 @@ void AttributeList::Rename(ListRow& row, const QString& name)
     row.SetText(attribute->Name());
 }
 
+void AttributeList::resizeEvent(QResizeEvent* event)
+{
+    FitDescription();
+    KeyedList::resizeEvent(event);
+}
+
 void AttributeList::showEvent(QShowEvent* event)
 {
     KeyedList::showEvent(event);
     SortAsRemembered();
+}
+
+// Descriptions are the long texts, so they get the room that the other columns leave.
+void AttributeList::FitDescription()
+{
+    const int column = ColumnIndex(DescriptionField);
+    if (column < 0 || columnWidth(column) != m_fittedWidth)
+        return;
+    const int others = horizontalHeader()->length() - m_fittedWidth;
+    m_fittedWidth = std::max(Column(column).width, viewport()->width() - others);
+    setColumnWidth(column, m_fittedWidth);
 }
 
 void AttributeList::SortAsRemembered()

@@ -41,9 +41,11 @@ public:
     void Rename(ListRow& row, const QString& name);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitDescription();
     void SortAsRemembered();
     void SortByClickedColumn(int column);
     void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
@@ -53,6 +55,7 @@ private:
     LMRPropBag m_oPropBag;
     QString m_sortField; // empty for the name
     Qt::SortOrder m_nSortOrder = Qt::AscendingOrder;
+    int m_fittedWidth = 0; // of the description; any other width is one that the user chose
 
     QString m_renameKey;  // of the selected row whose label was clicked
     QTimer m_renameDelay; // tells that click from the first of a double click

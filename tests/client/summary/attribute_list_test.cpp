@@ -1,6 +1,7 @@
 #include "platform/ui/splitter_band.h"
 #include "tests/client/summary/summary_fixture.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 
 namespace vellum::client {
@@ -55,6 +56,23 @@ TEST_F(SummaryList, ColumnsShowCommonFieldsThenAggregatesThenMetadata)
     EXPECT_FALSE(summary->RemoveSummaryColumn("Colour"));
     EXPECT_TRUE(summary->RemoveSummaryColumn("Data Type"));
     EXPECT_EQ(list.CellText(RowOf(Level), 3), "m");
+}
+
+TEST_F(SummaryList, DescriptionTakesTheSpareRoomUntilTheUserSizesIt)
+{
+    const auto spare = [this] { return list.viewport()->width() - list.horizontalHeader()->length(); };
+    EXPECT_EQ(spare(), 0);
+    summary->AddSummaryColumn("Units", true);
+    summary->resize(1200, 203);
+    EXPECT_EQ(spare(), 0);
+    EXPECT_EQ(list.columnWidth(2), ListColumn::DefaultWidth);
+
+    summary->resize(400, 203);
+    EXPECT_GE(list.columnWidth(1), ListColumn::DefaultWidth);
+
+    list.horizontalHeader()->resizeSection(1, 150);
+    summary->resize(1200, 203);
+    EXPECT_EQ(list.columnWidth(1), 150);
 }
 
 TEST_F(SummaryList, SortOrderOutlastsListingsAndColumnChanges)

@@ -125,7 +125,7 @@ void ParameterPanel::mouseReleaseEvent(QMouseEvent* event)
         emit MenuRequested(event->pos());
 }
 
-void ParameterPanel::paintEvent(QPaintEvent* /*event*/)
+void ParameterPanel::DrawParametersHeader()
 {
     QPainter painter(this);
     PaintEdge(painter, EdgeStyle::Raised, 0, 0, width() + 2, HeaderHeight(), true);

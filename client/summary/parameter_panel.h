@@ -30,11 +30,12 @@ signals:
 protected:
     void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* /*event*/) override { DrawParametersHeader(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int HeaderHeight() const;
+    void DrawParametersHeader();
     void BeginParameterEdit(int row, const QString& text);
     void ctlCell_Change();
     void ctlCell_KeyDown(int key, Qt::KeyboardModifiers modifiers);

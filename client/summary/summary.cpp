@@ -211,7 +211,7 @@ void Summary::WriteProperties(PropertyBag& bag) const
     bag.WriteProperty(ParamsVisibleKey, m_parametersVisible, true);
 }
 
-void Summary::paintEvent(QPaintEvent* /*event*/)
+void Summary::PaintFrame()
 {
     QPainter painter(this);
     PaintEdge(painter, EdgeStyle::Etched, 1, 1, width(), height(), true);
@@ -235,7 +235,7 @@ void Summary::LayOut()
     if (paneHeight < 0)
         return;
 
-    const int sharedWidth = m_chosenListWidth > 0 ? m_chosenListWidth : width() / 2;
+    const int sharedWidth = m_sngListWidth > 0 ? m_sngListWidth : width() / 2;
     lvAttributes->resize(m_parametersVisible ? sharedWidth : width() - 3, paneHeight);
     m_splitter->setGeometry(1 + lvAttributes->width(), 1, SplitterWidth, paneHeight);
     const int panelLeft = m_splitter->x() + SplitterWidth;
@@ -246,7 +246,7 @@ void Summary::LayOut()
 
 void Summary::DragSplitter(int x)
 {
-    m_chosenListWidth = std::min(x - lvAttributes->x() - 1, width() - 10);
+    m_sngListWidth = std::min(x - lvAttributes->x() - 1, width() - 10);
     LayOut();
 }
 

@@ -73,13 +73,14 @@ signals:
     void RefreshData(bool selectedOnly);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* /*event*/) override { PaintFrame(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ConnectList();
     void ConnectMenu();
     void LayOut();
+    void PaintFrame();
     void DragSplitter(int x);
     void ShowParameters();
 
@@ -99,7 +100,7 @@ private:
 
     QRXConnectionPtr m_oQRXClient;
     QString m_tag;
-    int m_chosenListWidth = 0; // none until the splitter is dragged
+    int m_sngListWidth = 0; // none until the splitter is dragged
     bool m_acceptAttributeDrop = true;
     bool m_parametersVisible = false;
     bool m_refreshMenuEnabled = true;

@@ -152,7 +152,7 @@ void MonthCalendar::mouseDoubleClickEvent(QMouseEvent* event)
         emit DayDoubleClicked();
 }
 
-void MonthCalendar::paintEvent(QPaintEvent* /*event*/)
+void MonthCalendar::DrawCalendar()
 {
     QPainter painter(this);
     PaintBevel(painter, EdgeStyle::Sunken, 1, 1, width(), height());

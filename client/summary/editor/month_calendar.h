@@ -34,7 +34,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* /*event*/) override { DrawCalendar(); }
 
 private:
     int RowHeight() const;
@@ -43,6 +43,7 @@ private:
     QDate FirstDayInView() const;
     QDate HitTestDay(QPoint point) const;
 
+    void DrawCalendar();
     void DrawHeader(QPainter& painter) const;
     void DrawWeekdays(QPainter& painter) const;
     void DrawDays(QPainter& painter) const;

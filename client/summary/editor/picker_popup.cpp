@@ -52,7 +52,7 @@ void PickerPopup::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void PickerPopup::paintEvent(QPaintEvent* /*event*/)
+void PickerPopup::DrawForm()
 {
     QPainter painter(this);
     PaintEdge(painter, EdgeStyle::Raised, 1, 1, width(), height());

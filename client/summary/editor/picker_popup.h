@@ -25,9 +25,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* /*event*/) override { DrawForm(); }
 
 private:
+    void DrawForm();
+
     QRect m_cellOnScreen;
 };
 

@@ -184,7 +184,7 @@ void ctlCustomCell::LayOut()
     update();
 }
 
-void ctlCustomCell::paintEvent(QPaintEvent* /*event*/)
+void ctlCustomCell::DrawButton()
 {
     QPainter painter(this);
     PaintRectangle(painter, palette().color(QPalette::Button), palette().color(QPalette::Base), 0, 0, width(),
@@ -221,8 +221,8 @@ void ctlCustomCell::mouseReleaseEvent(QMouseEvent* event)
         ShowPopup();
 }
 
-// False, without a word to the user, when the text is invalid.
-bool ctlCustomCell::Commit()
+// Commits the text. False, without a word to the user, when it is invalid.
+bool ctlCustomCell::txtData_Validate()
 {
     const auto checked = CheckCellText(m_type, txtData->text());
     if (!checked)
@@ -260,7 +260,7 @@ bool ctlCustomCell::txtData_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         return false;
 
     const QPointer self(this);
-    if (IsRowKey(key) && !Commit()) {
+    if (IsRowKey(key) && !txtData_Validate()) {
         Refuse();
         return true;
     }
@@ -289,7 +289,7 @@ void ctlCustomCell::txtData_LostFocus(Qt::FocusReason reason)
 
     ClosePopups();
     const QPointer self(this);
-    if (Commit()) {
+    if (txtData_Validate()) {
         if (self)
             emit FocusLeft();
         return;

@@ -53,7 +53,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* /*event*/) override { DrawButton(); }
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -61,8 +61,9 @@ private:
     bool HasButton() const { return m_type != CellControlType::Text; }
     bool IsOverButton(const QMouseEvent& event) const;
     void LayOut();
+    void DrawButton();
 
-    bool Commit();
+    bool txtData_Validate();
     void Refuse();
     bool txtData_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void txtData_KeyUp(int key, Qt::KeyboardModifiers modifiers);

@@ -23,7 +23,11 @@ namespace {
 
 QString ResultText(Time time)
 {
-    return ToLocal(time).time == QTime(0, 0) ? FormatDateTime(time, ShortDatePattern()) : FormatGeneralDate(time);
+    const LocalTime local = ToLocal(time);
+    // In the hour that is repeated when the clocks go back, an unmarked time means the second.
+    if (FromLocal({local.date, local.time}) != time)
+        return FormatGeneralDate(time) + " DST";
+    return local.time == QTime(0, 0) ? FormatDateTime(time, ShortDatePattern()) : FormatGeneralDate(time);
 }
 
 } // namespace

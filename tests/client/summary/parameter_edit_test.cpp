@@ -122,6 +122,19 @@ TEST_F(ParameterEdit, ADateStaysTheSameMomentInEnglishAndGerman)
     }
 }
 
+TEST_F(ParameterEdit, NowIsThePresentMomentInTheHourThatIsRepeated)
+{
+    const Time second = At("2024-10-27 02:30:00");
+    for (const Time now : {second - std::chrono::hours(1), second}) {
+        const ManualClock clock(now);
+        Select({Level});
+        ClickParameter("End");
+        ClickDropButton(cell);
+        ClickButton(*QApplication::activePopupWidget(), "Now");
+        EXPECT_EQ(protocol::ParseDateText(Parameter(Level, "End")), now);
+    }
+}
+
 TEST_F(ParameterEdit, KeysOpenCloseAndMoveTheEditor)
 {
     ClickParameter("Filter");

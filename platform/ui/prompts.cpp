@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +15,7 @@
 namespace vellum {
 namespace {
 
+constexpr auto DefaultTitle = "Vellum";
 constexpr int InputBoxWidth = 400;
 
 Prompter* currentPrompter = nullptr;
@@ -93,7 +93,7 @@ PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& 
     if (currentPrompter)
         return currentPrompter->Message({text, title, icon, buttons});
 
-    QMessageBox box(BoxIcon(icon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text);
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? DefaultTitle : title, text);
     box.setTextFormat(Qt::PlainText);
     const auto choices = Choices(buttons);
     for (const auto& choice : choices)

@@ -13,7 +13,7 @@ enum class PromptIcon { None, Information, Question, Exclamation, Critical };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
-// The text is always shown as plain text. Without a title the box has the application's name. `owner` may be null.
+// The text is always shown as plain text. Without a title the box has the product's name. `owner` may be null.
 PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& title = {},
                             PromptIcon icon = PromptIcon::Exclamation, PromptButtons buttons = PromptButtons::Ok);
 

@@ -76,7 +76,7 @@ frmDateTimePop::frmDateTimePop()
     layout->addLayout(timeRow);
     layout->addWidget(picCalendar);
     setMinimumSize(159, 189);
-    dtpTime->setFocus(Qt::TabFocusReason);
+    dtpTime->setFocus();
 }
 
 Time frmDateTimePop::SelectedDateTime() const
@@ -110,6 +110,12 @@ void frmDateTimePop::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         Cancel();
+}
+
+// Digits only replace a part of the time that is selected.
+void frmDateTimePop::showEvent(QShowEvent* /*event*/)
+{
+    dtpTime->setSelectedSection(QTimeEdit::HourSection);
 }
 
 void frmDateTimePop::AcceptSelection()

@@ -270,6 +270,15 @@ TEST_F(ValueCell, CalendarFollowsArrowsAndGreyDays)
     EXPECT_EQ(events, QStringList("Change"));
 }
 
+TEST_F(ValueCell, TimeCanBeTypedAsSoonAsThePickerOpens)
+{
+    Edit(CellControlType::DateTime, "2024-03-10 14:15:00");
+    Press(Qt::Key_F4);
+    TypeText("9:45");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->FormattedText(), "10 March 2024 21:45:00");
+}
+
 TEST_F(ValueCell, DatePickerEndsByDoubleClickNowOrEscape)
 {
     const ManualClock clock(At("2024-05-03 14:30:15"));

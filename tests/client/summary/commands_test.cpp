@@ -76,6 +76,15 @@ TEST_F(SummaryCommands, RemoveAsksThenMarksBagsFromTheBottomUp)
     EXPECT_EQ(removed.count(), 2);
 }
 
+TEST_F(SummaryCommands, SummaryMayEndWhileACommandAsksItsQuestion)
+{
+    prompts.Answer(PromptAnswer::Yes);
+    prompts.WhileNextIsOpen([this] { summary.reset(); });
+    ChooseFromMenu(RightClick(Flow), "Remove");
+    EXPECT_FALSE(summary);
+    EXPECT_FALSE(favourite.GetAttribBagByID(Flow)->Deleted());
+}
+
 TEST_F(SummaryCommands, RenameKeepsNamesApart)
 {
     const std::tuple<Attribute, const char*, Qt::Key, const char*> cases[] = {

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -91,12 +92,15 @@ void frmDateTimePop::SetSelectedDateTime(Time time)
     dtpTime->setTime(local.time);
 }
 
-// The time picker keeps key releases to itself.
 bool frmDateTimePop::eventFilter(QObject* /*watched*/, QEvent* event)
 {
+    // The time picker keeps key releases to itself.
     if (event->type() == QEvent::KeyRelease)
         keyReleaseEvent(static_cast<QKeyEvent*>(event));
-    return false;
+
+    // It selects the next part by itself once one is complete, and would skip that part on the colon of "9:45".
+    const QString typed = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->text() : QString();
+    return (typed == ":" || typed == " ") && dtpTime->findChild<QLineEdit*>()->hasSelectedText();
 }
 
 void frmDateTimePop::keyPressEvent(QKeyEvent* event)

@@ -272,11 +272,15 @@ TEST_F(ValueCell, CalendarFollowsArrowsAndGreyDays)
 
 TEST_F(ValueCell, TimeCanBeTypedAsSoonAsThePickerOpens)
 {
-    Edit(CellControlType::DateTime, "2024-03-10 14:15:00");
-    Press(Qt::Key_F4);
-    TypeText("9:45");
-    Press(Qt::Key_Return);
-    EXPECT_EQ(cell->FormattedText(), "10 March 2024 21:45:00");
+    const std::pair<const char*, const char*> cases[] = {
+        {"9:45", "21:45:00"}, {"1:5:30", "13:05:30"}, {"104530", "22:45:30"}, {"11:20:05 AM", "11:20:05"}};
+    for (const auto& [typed, time] : cases) {
+        Edit(CellControlType::DateTime, "2024-03-10 14:15:00");
+        Press(Qt::Key_F4);
+        TypeText(typed);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(cell->FormattedText(), QString("10 March 2024 ") + time) << typed;
+    }
 }
 
 TEST_F(ValueCell, DatePickerEndsByDoubleClickNowOrEscape)

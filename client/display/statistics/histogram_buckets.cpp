@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vellum::client {
 
 namespace {
 
-// Weighing the ends keeps round bounds exact. Added widths drift, and would put 29 into "29 to 30".
-double BoundAfter(int interval, int intervals, long double min, long double max)
+// Added widths drift, and would put 29 into "29 to 30". Weighing the ends is off only by their own rounding, so a bound
+// that near to a shorter decimal is meant to be that decimal.
+double BoundAfter(int interval, int intervals, double min, double max)
 {
-    const long double bound = (min * (intervals - interval) + max * interval) / intervals;
-    const bool meantAsZero = std::abs(bound) < (max - min) * 1e-15L;
-    return meantAsZero ? 0 : static_cast<double>(bound);
+    using Limits = std::numeric_limits<double>;
+
+    const long double share = static_cast<long double>(interval) / intervals;
+    const auto bound = static_cast<double>(min * (1 - share) + max * share);
+    const double largest = std::max({std::abs(min), std::abs(max), Limits::min()});
+    const int decimals = std::max(0, Limits::digits10 - 1 - static_cast<int>(std::floor(std::log10(largest))));
+    const double decimal = QString::number(bound, 'f', decimals).toDouble() + 0.0; // never -0
+    return std::clamp(std::abs(decimal - bound) <= largest * Limits::epsilon() ? decimal : bound, min, max);
 }
 
 } // namespace

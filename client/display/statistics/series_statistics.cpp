@@ -33,7 +33,7 @@ double Median(std::vector<double>& values)
 std::vector<double> GetNumericColumn(const Recordset& result, int field)
 {
     std::vector<double> values;
-    if (field < 0 || field >= result.FieldCount())
+    if (field < 0 || field >= result.FieldCount() || result.FieldAt(field).Type() == FieldType::Boolean)
         return values;
 
     const Field& column = result.FieldAt(field);

@@ -24,7 +24,8 @@ struct SeriesStatistics
     int Count = 0;
 };
 
-// The cells that are, or read as, finite numbers, in row order. Empty when there is no such field.
+// The cells that are, or read as, finite numbers, in row order; True and False are none. Empty when there is no such
+// field.
 std::vector<double> GetNumericColumn(const Recordset& result, int field);
 
 // The values may come in any order. Nothing when there are none.

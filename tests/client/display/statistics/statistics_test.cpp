@@ -27,11 +27,11 @@ TEST(NumericColumn, KeepsOnlyFiniteNumbers)
     const ScopedLocale german{QLocale(QLocale::German)};
     const Recordset result({Field::OfNumbers("Numbers", {3, NullNumber, Infinity, -Infinity, 1}),
                             Field::OfTexts("Texts", {"2,5", "Bad", "", QString(), "1e999"}),
-                            Field::OfTimes("Times", {Now()})});
+                            Field::OfTimes("Times", {Now()}), Field::OfNumbers("Running", {1, 0}, FieldType::Boolean)});
 
     EXPECT_EQ(GetNumericColumn(result, 0), (std::vector{3.0, 1.0}));
     EXPECT_EQ(GetNumericColumn(result, 1), std::vector{2.5});
-    for (const int field : {2, 3, -1})
+    for (const int field : {2, 3, 4, -1})
         EXPECT_FALSE(CalcStatistics(GetNumericColumn(result, field))) << field;
 }
 
@@ -90,6 +90,7 @@ TEST(HistogramBuckets, HoldTheirUpperBound)
     EXPECT_EQ(Counts(2, {-2, -1}, 0, 10), (std::vector{2, 0, 0, 0}));
     EXPECT_EQ(Counts(2, {-1, 11, 12}, 0, 10), (std::vector{1, 0, 0, 2}));
     EXPECT_EQ(Counts(2, {4, 5, 5, 6}, 5, 5), (std::vector{1, 2, 0, 1}));
+    EXPECT_EQ(Counts(2, {0}, 0, 0), (std::vector{0, 1, 0, 0}));
     EXPECT_EQ(Counts(2, {-1, 1}, -1e308, 1e308), (std::vector{0, 1, 1, 0}));
 }
 
@@ -98,6 +99,9 @@ TEST(HistogramBuckets, DoNotDriftFromRoundBounds)
     // Ten widths of 0.1 add up to less than 1.
     EXPECT_EQ(Counts(10, {0.3, 0.8, 1}, 0, 1), (std::vector{0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0}));
     EXPECT_EQ(BuildHistogramBuckets(4, {}, -0.1, 0.3)[1].Upper, 0);
+    // The number nearest to 2.3 is a little less, and so is a fifth of it: 0.46 still belongs in "0 to 0.46".
+    EXPECT_EQ(Counts(5, {0.46, 0.92, 1.38, 1.84, 2.3}, 0, 2.3), (std::vector{0, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(BuildHistogramBuckets(3, {}, 0, 1)[1].Upper, 1.0 / 3);
 }
 
 TEST(HistogramBuckets, RefuseLimitsThatMakeNoSense)

@@ -71,7 +71,7 @@ void DisplayTrendList(Slot& slot, const Recordset& result)
 
     std::vector<ColumnSource> sources{{0, DateFormat()}};
     for (int column = 1; column < list.ColumnCount(); ++column)
-        sources.push_back({result.IndexOf(list.Column(column).text)});
+        sources.push_back({result.IndexOf(list.Column(column).text, Qt::CaseSensitive)});
     Show(list, RowsWithTime(result), std::move(sources));
 }
 

@@ -23,6 +23,13 @@ TEST_F(DataLists, TrendListKeepsItsColumnOrderAndDropsRowsWithoutATime)
     EXPECT_EQ(Lines(), (QStringList{"DateTime|Mode|Flow", "5/1/2024 11:00:00 AM|On|2.5"}));
 }
 
+TEST_F(DataLists, TrendListTellsNamesApartByTheirCase)
+{
+    DisplayTrendList(slot, Recordset({Times("DateTime", {"11:00"}), Field::OfNumbers("Datetime", {7})}));
+
+    EXPECT_EQ(list.CellText(0, 1), "7");
+}
+
 TEST_F(DataLists, AlarmListFormatsOnlyFullDates)
 {
     DisplayAlarmList(slot,

@@ -16,6 +16,11 @@ LMRAttribDspBagPtr FirstBag(const AttributeBags& bags, Test matches)
     return found == bags.end() ? nullptr : *found;
 }
 
+bool IsReadable(const LMRAttribDspBag& bag)
+{
+    return bag.DisplayAttribute() && (bag.DisplayAttribute()->AccessRights() & RightRead);
+}
+
 } // namespace
 
 LMRAttribDspBagPtr FindAttribBagByID(const AttributeBags& bags, int attributeId)
@@ -33,9 +38,9 @@ AttributeDataFormat DataFormatOf(const LMRAttribDspBag& bag)
     return bag.DisplayAttribute() ? bag.DisplayAttribute()->DataFormat() : AttributeDataFormat::Unknown;
 }
 
-bool IsReadable(const LMRAttribDspBag& bag)
+bool IsRequested(const LMRAttribDspBag& bag)
 {
-    return bag.DisplayAttribute() && (bag.DisplayAttribute()->AccessRights() & RightRead);
+    return IsReadable(bag) && !bag.Deleted();
 }
 
 bool AnyLeft(const AttributeBags& bags, AttributeDataFormat format)

@@ -12,7 +12,8 @@ LMRAttribDspBagPtr FindAttribBagByName(const AttributeBags& bags, const QString&
 
 // Unknown without an attribute.
 AttributeDataFormat DataFormatOf(const LMRAttribDspBag& bag);
-bool IsReadable(const LMRAttribDspBag& bag);
+// It has the Read right and is not marked deleted.
+bool IsRequested(const LMRAttribDspBag& bag);
 
 // Some bag of that format is not marked deleted.
 bool AnyLeft(const AttributeBags& bags, AttributeDataFormat format);

@@ -23,7 +23,7 @@ bool Refill(QRXDataRequest& request, const AttributeBags& bags, AttributeDataFor
     request.Clear();
     request.SetMergeResults(format != AttributeDataFormat::ADORS);
     for (const auto& bag : bags) {
-        if (RequestedAs(DataFormatOf(*bag)) == format && IsReadable(*bag) && !bag->Deleted())
+        if (RequestedAs(DataFormatOf(*bag)) == format && IsRequested(*bag))
             Attempt([&] { request.Add(bag->DisplayAttribute(), bag->DisplayParameters()); });
     }
     return request.Count() > 0;

@@ -77,7 +77,7 @@ void FavouriteData::UpdateUnrequestedAttributes()
         case AttributeDataFormat::CrystalReport:
         case AttributeDataFormat::URL:
             if (Slot* slot = m_stack.FindSlot(bag->DisplayAttribute()->ID());
-                slot && slot->Enabled() && IsReadable(*bag) && !bag->Deleted())
+                slot && slot->Enabled() && IsRequested(*bag))
                 DisplayPage(*slot, *bag);
             break;
         case AttributeDataFormat::MultiValue:

@@ -28,30 +28,34 @@ void ReadSeries(const QComboBox& list, SeriesChoice& series)
 TrendPanel::TrendPanel(const DisplaySettings& settings, const AttributeBags& bags)
 {
     std::vector<ListEntry> series;
+    QVariantList requested;
     for (const auto& bag : bags) {
-        if (DataFormatOf(*bag) == AttributeDataFormat::TimeSeries)
-            series.push_back({bag->DisplayAttribute()->Name(), bag->DisplayAttribute()->ID()});
+        if (DataFormatOf(*bag) != AttributeDataFormat::TimeSeries)
+            continue;
+        series.push_back({bag->DisplayAttribute()->Name(), bag->DisplayAttribute()->ID()});
+        if (IsRequested(*bag))
+            requested.append(series.back().data);
     }
 
     chkLine_View3D = AddCheckBox("Display charts with 3D perspective.", settings.TrendView3D);
     BeginFrame("Line chart: ");
     chkNormalise = AddCheckBox("Normalise series data by sample number.", settings.TrendNormalise);
-    AddScatterFrame(settings, series);
+    AddScatterFrame(settings, series, requested);
     AddHistogramFrame(settings, std::move(series));
 }
 
-void TrendPanel::AddScatterFrame(const DisplaySettings& settings, const std::vector<ListEntry>& series)
+// OK stores whatever the lists show, so an axis not chosen yet starts on an attribute that will have data.
+void TrendPanel::AddScatterFrame(const DisplaySettings& settings, const std::vector<ListEntry>& series,
+                                 const QVariantList& requested)
 {
-    const auto chosenOr = [&series](const SeriesChoice& choice, size_t position) {
-        if (choice)
-            return QVariant(*choice);
-        return series.empty() ? QVariant() : series[std::min(position, series.size() - 1)].data;
-    };
+    const QVariant first = requested.value(0);
+    const QVariant x = settings.ScatterXSeries ? QVariant(*settings.ScatterXSeries) : first;
+    const QVariant besideX = x == first ? requested.value(1, first) : first;
 
     BeginFrame("X-Y chart: ");
-    cboScatterXTag = AddList("Tag for X axis:", series, chosenOr(settings.ScatterXSeries, 0));
-    const size_t besideX = cboScatterXTag->currentIndex() == 0 ? 1 : 0;
-    cboScatterYTag = AddList("Tag for Y axis:", series, chosenOr(settings.ScatterYSeries, besideX));
+    cboScatterXTag = AddList("Tag for X axis:", series, x);
+    cboScatterYTag =
+        AddList("Tag for Y axis:", series, settings.ScatterYSeries ? QVariant(*settings.ScatterYSeries) : besideX);
 }
 
 void TrendPanel::AddHistogramFrame(const DisplaySettings& settings, std::vector<ListEntry> series)

@@ -18,7 +18,8 @@ public:
     std::optional<int> Intervals() const;
 
 private:
-    void AddScatterFrame(const DisplaySettings& settings, const std::vector<ListEntry>& series);
+    void AddScatterFrame(const DisplaySettings& settings, const std::vector<ListEntry>& series,
+                         const QVariantList& requested);
     void AddHistogramFrame(const DisplaySettings& settings, std::vector<ListEntry> series);
 
     QCheckBox* chkLine_View3D = nullptr;

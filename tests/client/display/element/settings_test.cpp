@@ -160,6 +160,18 @@ TEST_F(ElementSettings, TheChosenSeriesFollowTheirAttributes)
     EXPECT_EQ(SeriesTitles(TrendSlot), QStringList()) << "no other attribute takes its place";
 }
 
+TEST_F(ElementSettings, AnAxisNotYetChosenIsNotGivenToAnAttributeWithoutData)
+{
+    Open({Secret, Flow, Level, Speed});
+    Remove(Flow);
+    InSettings([](QDialog& dialog) { ClickButton(dialog, "OK"); });
+    Click("Refresh");
+    Choose("Trend", "X-Y");
+
+    EXPECT_EQ(SlotAt(TrendSlot).Chart().BottomAxis().title, "Level");
+    EXPECT_EQ(SlotAt(TrendSlot).Chart().LeftAxis().title, "Speed");
+}
+
 TEST_F(ElementSettings, ABadIntervalCountKeepsTheFocusAndTheDialog)
 {
     Open({Flow});

@@ -1,6 +1,7 @@
 #include "apps/viewer/viewer_window.h"
 
 #include "platform/ui/image_list.h"
+#include "platform/ui/web_pane.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace vellum {
@@ -38,12 +38,7 @@ ViewerWindow::ViewerWindow(const PublicClasses& classes, const QUrl& home, QWebE
     AddToolbar();
 
     auto* view = &m_host->View();
-    // The viewer saves no files, so the context menu does not offer to.
-    using enum QWebEnginePage::WebAction;
-    for (const auto action : {SavePage, DownloadLinkToDisk, DownloadImageToDisk, ViewSource, OpenLinkInNewTab})
-        view->pageAction(action)->setVisible(false);
-    // The engine's own reader of PDF documents counts as a plug-in.
-    view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    SetUpWebView(*view);
 
     connect(view, &QWebEngineView::titleChanged, this, [this](const QString& title) {
         if (m_panes->currentWidget() == m_host)

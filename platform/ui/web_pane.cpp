@@ -1,8 +1,11 @@
 #include "platform/ui/web_pane.h"
 
+#include <QAction>
 #include <QVBoxLayout>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace vellum {
@@ -15,6 +18,16 @@ QUrl BlankPage()
 }
 
 } // namespace
+
+void SetUpWebView(QWebEngineView& view)
+{
+    using enum QWebEnginePage::WebAction;
+    for (const auto action :
+         {SavePage, DownloadLinkToDisk, DownloadImageToDisk, DownloadMediaToDisk, ViewSource, OpenLinkInNewTab})
+        view.pageAction(action)->setVisible(false);
+    // The engine's own reader of PDF documents counts as a plug-in.
+    view.settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+}
 
 WebPane::WebPane(QWidget* parent)
     : QWidget(parent)
@@ -57,6 +70,9 @@ void WebPane::CreateView()
     // The scripts that join a page to the controls live in the host's profile, so this one has a profile of its own.
     m_profile = std::make_unique<QWebEngineProfile>();
     m_view = std::make_unique<QWebEngineView>(m_profile.get(), this);
+    SetUpWebView(*m_view);
+    m_view->pageAction(QWebEnginePage::OpenLinkInNewWindow)->setVisible(false);
+    connect(m_view->page(), &QWebEnginePage::newWindowRequested, this, &WebPane::OpenHere);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -65,6 +81,14 @@ void WebPane::CreateView()
     setFocusProxy(m_view.get());
     if (hadFocus)
         m_view->setFocus();
+}
+
+// The pane has no second window. Navigate() is trusted with any address, so a page may only name one on the web.
+void WebPane::OpenHere(const QWebEngineNewWindowRequest& request)
+{
+    const QUrl url = request.requestedUrl();
+    if (request.isUserInitiated() && (url.scheme() == u"http" || url.scheme() == u"https"))
+        Navigate(url.toString(QUrl::FullyEncoded));
 }
 
 } // namespace vellum

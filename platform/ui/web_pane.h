@@ -6,10 +6,14 @@
 
 #include <memory>
 
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace vellum {
+
+// Lets a view show PDF documents, and takes out of its context menu what nothing here does: saving files, tabs.
+void SetUpWebView(QWebEngineView& view);
 
 // A web view is heavy, so the pane makes its own only for the first address other than "about:blank".
 class WebPane : public QWidget
@@ -29,6 +33,7 @@ public:
 
 private:
     void CreateView();
+    void OpenHere(const QWebEngineNewWindowRequest& request);
 
     QUrl m_location;
     std::unique_ptr<QWebEngineProfile> m_profile; // must outlive the view

@@ -1,7 +1,9 @@
 #include "platform/ui/web_pane.h"
 
 #include "tests/support/common/testing.h"
+#include "tests/support/widgets/user.h"
 
+#include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -31,6 +33,25 @@ TEST(WebPane, MakesItsViewForTheFirstPageAndKeepsTheHostsScriptsOut)
     pane.Stop();
     pane.Navigate("about:blank");
     EXPECT_TRUE(test::WaitUntil([&] { return view->title() == "about:blank"; }));
+}
+
+TEST(WebPane, FollowsALinkThatAsksForAWindowOfItsOwn)
+{
+    WebPane pane;
+    pane.resize(300, 200);
+    test::ShowAndActivate(pane);
+    pane.Navigate("data:text/html,<title>ready</title><script>open('http://127.0.0.1:9/ad')</script>"
+                  "<a href='http://127.0.0.1:9/next' target='_blank' style='position: fixed; inset: 0'>Next</a>");
+    auto* view = pane.findChild<QWebEngineView*>();
+    ASSERT_TRUE(test::WaitUntil([&] { return view->title() == "ready" && !pane.Busy(); }));
+    EXPECT_EQ(pane.Location().scheme(), "data");
+
+    // A page takes clicks only once it has been drawn.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        if (QWidget* page = view->focusProxy())
+            QTest::mouseClick(page, Qt::LeftButton);
+        return pane.Location() == QUrl("http://127.0.0.1:9/next");
+    }));
 }
 
 } // namespace

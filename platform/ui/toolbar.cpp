@@ -7,6 +7,29 @@
 
 namespace vellum {
 
+namespace {
+
+// Qt drops a menu flush with its button's lower left corner.
+class MenuOffset : public QObject
+{
+public:
+    explicit MenuOffset(QToolButton* button)
+        : QObject(button)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = static_cast<QMenu*>(watched);
+        const auto* button = static_cast<QToolButton*>(parent());
+        if (event->type() == QEvent::Show && menu->pos() == button->mapToGlobal(QPoint(0, button->height())))
+            menu->move(menu->pos() + QPoint(1, 2));
+        return false;
+    }
+};
+
+} // namespace
+
 Toolbar::Toolbar(QWidget* parent)
     : QToolBar(parent)
 {
@@ -30,8 +53,10 @@ QAction* Toolbar::AddButton(const QString& key, const QIcon& icon, const QString
     connect(action, &QAction::triggered, this, [this, key] { emit ButtonClick(key); });
 
     auto* button = static_cast<QToolButton*>(widgetForAction(action));
-    if (dropDown)
+    if (dropDown) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
+        dropDown->installEventFilter(new MenuOffset(button));
+    }
     button->installEventFilter(this);
     return action;
 }

@@ -33,6 +33,10 @@ TEST(Toolbar, TellsAButtonFromItsArrowAndReportsEachPressOnce)
     EXPECT_EQ(std::exchange(events, {}), QStringList({"down", "Trend", "down"}));
     ChooseFromMenu([&] { ClickToolbarArrow(toolbar, "Trend"); }, "Line");
     EXPECT_EQ(std::exchange(events, {}), QStringList{"down"});
+    const QRect button = toolbar.ButtonRect("Trend");
+    const QPoint below = toolbar.mapToGlobal(QPoint(button.x() + 1, button.y() + button.height() + 2));
+    EXPECT_TRUE(WithMenu([&] { ClickToolbarArrow(toolbar, "Trend"); }, [&](QMenu&) { EXPECT_EQ(menu.pos(), below); }));
+    events.clear();
     for (const auto* key : {"Trend", "Copy"})
         QTest::mouseClick(toolbar.widgetForAction(toolbar.Button(key)), Qt::RightButton);
     EXPECT_EQ(events, QStringList({"down", "right", "down", "right on Copy"}));

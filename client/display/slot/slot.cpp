@@ -27,9 +27,9 @@ constexpr double CaptionPoints = 8;
 
 Slot::Slot(QWidget* parent)
     : Control(parent)
-    , m_chart(new vellum::Chart(this))
-    , m_list(new RecordsetList(this))
-    , m_browser(new WebPane(this))
+    , tchData(new vellum::Chart(this))
+    , lvData(new RecordsetList(this))
+    , brwData(new WebPane(this))
     , m_maximiseButton(new CaptionButton(CaptionButton::Glyph::Maximise, this))
     , m_closeButton(new CaptionButton(CaptionButton::Glyph::Close, this))
 {
@@ -50,24 +50,24 @@ Slot::~Slot()
 
 void Slot::ConnectList()
 {
-    connect(m_list, &ListView::ColumnClick, this, [this](int column) {
-        ChooseSortColumn(*m_list, column);
-        SortListView(*m_list);
+    connect(lvData, &ListView::ColumnClick, this, [this](int column) {
+        ChooseSortColumn(*lvData, column);
+        SortListView(*lvData);
     });
-    connect(m_list, &ListView::KeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+    connect(lvData, &ListView::KeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_A && modifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-            m_list->selectAll();
+            lvData->selectAll();
     });
-    connect(m_list, &ListView::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers, QPoint at) {
-        if (!modifiers && m_list->RowIndexAt(at) < 0)
-            ClearListSelection(*m_list);
+    connect(lvData, &ListView::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers, QPoint at) {
+        if (!modifiers && lvData->RowIndexAt(at) < 0)
+            ClearListSelection(*lvData);
     });
-    connect(m_list, &ListView::MouseUp, this,
+    connect(lvData, &ListView::MouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
                 if (button == Qt::RightButton)
-                    emit ListRightClick(m_list->viewport()->mapTo(this, at), modifiers);
-                else if (m_list->RowIndexAt(at) < 0)
-                    ClearListSelection(*m_list);
+                    emit ListRightClick(lvData->viewport()->mapTo(this, at), modifiers);
+                else if (lvData->RowIndexAt(at) < 0)
+                    ClearListSelection(*lvData);
             });
 }
 
@@ -96,28 +96,28 @@ void Slot::SetControlState(SlotControlState state)
 
 void Slot::ClearAll(bool removeSeries)
 {
-    m_browser->Stop();
-    m_browser->Navigate(QStringLiteral("about:blank"));
+    brwData->Stop();
+    brwData->Navigate(QStringLiteral("about:blank"));
 
-    if (m_chart->SeriesCount() > 0) {
+    if (tchData->SeriesCount() > 0) {
         if (removeSeries)
-            m_chart->RemoveAllSeries();
-        for (int index = 0; index < m_chart->SeriesCount(); ++index)
-            m_chart->Series(index).Clear();
-        m_chart->LeftAxis().title.clear();
-        m_chart->BottomAxis().title.clear();
-        m_chart->Repaint();
+            tchData->RemoveAllSeries();
+        for (int index = 0; index < tchData->SeriesCount(); ++index)
+            tchData->Series(index).Clear();
+        tchData->LeftAxis().title.clear();
+        tchData->BottomAxis().title.clear();
+        tchData->Repaint();
     }
 
-    m_list->ClearRows();
-    m_list->ClearColumns();
+    lvData->ClearRows();
+    lvData->ClearColumns();
 }
 
 void Slot::ClearTrend(const QString& seriesTitle)
 {
-    for (int index = 0; index < m_chart->SeriesCount(); ++index) {
-        if (m_chart->Series(index).title == seriesTitle) {
-            m_chart->RemoveSeries(index);
+    for (int index = 0; index < tchData->SeriesCount(); ++index) {
+        if (tchData->Series(index).title == seriesTitle) {
+            tchData->RemoveSeries(index);
             return;
         }
     }
@@ -126,16 +126,16 @@ void Slot::ClearTrend(const QString& seriesTitle)
 void Slot::ResetChartScaling(ScalingReset reset)
 {
     if (reset == ScalingReset::BothAxes || reset == ScalingReset::LeftAxis)
-        m_chart->LeftAxis().fixedRange.reset();
+        tchData->LeftAxis().fixedRange.reset();
     if (reset == ScalingReset::BothAxes || reset == ScalingReset::BottomAxis)
-        m_chart->BottomAxis().fixedRange.reset();
-    m_chart->Repaint();
+        tchData->BottomAxis().fixedRange.reset();
+    tchData->Repaint();
 }
 
 void Slot::ListDataToClipboard(bool selectedOnly)
 {
     const BusyPointer busy;
-    SetClipboardText(ListAsText(*m_list, selectedOnly));
+    SetClipboardText(ListAsText(*lvData, selectedOnly));
 }
 
 void Slot::Refresh()
@@ -188,7 +188,7 @@ void Slot::ArrangeChildren()
     m_maximiseButton->setGeometry(m_closeButton->geometry().translated(-ButtonSize, 0));
 
     const std::pair<SlotDisplayType, QWidget*> children[] = {
-        {SlotDisplayType::Chart, m_chart}, {SlotDisplayType::List, m_list}, {SlotDisplayType::Browser, m_browser}};
+        {SlotDisplayType::Chart, tchData}, {SlotDisplayType::List, lvData}, {SlotDisplayType::Browser, brwData}};
     QWidget* shown = nullptr;
     if (width() > StripWidth && height() > BarHeight) {
         for (const auto& [type, child] : children) {
@@ -225,9 +225,9 @@ void Slot::FollowFocus()
 
 void Slot::ShowCloseMenu(QPoint position)
 {
-    QMenu menu;
-    connect(menu.addAction(QStringLiteral("&Close")), &QAction::triggered, this, &Slot::Hide);
-    ShowPopupMenu(menu, *m_closeButton, position);
+    QMenu mnuHide_Right;
+    connect(mnuHide_Right.addAction(QStringLiteral("&Close")), &QAction::triggered, this, &Slot::Hide);
+    ShowPopupMenu(mnuHide_Right, *m_closeButton, position);
 }
 
 } // namespace vellum::client

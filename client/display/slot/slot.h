@@ -26,9 +26,9 @@ public:
     explicit Slot(QWidget* parent = nullptr);
     ~Slot() override;
 
-    vellum::Chart& Chart() const { return *m_chart; }
-    RecordsetList& List() const { return *m_list; }
-    WebPane& Browser() const { return *m_browser; }
+    vellum::Chart& Chart() const { return *tchData; }
+    RecordsetList& List() const { return *lvData; }
+    WebPane& Browser() const { return *brwData; }
 
     const QString& Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
@@ -72,9 +72,9 @@ private:
     void FollowFocus();
     void ShowCloseMenu(QPoint position);
 
-    vellum::Chart* m_chart;
-    RecordsetList* m_list;
-    WebPane* m_browser;
+    vellum::Chart* tchData;
+    RecordsetList* lvData;
+    WebPane* brwData;
     CaptionButton* m_maximiseButton;
     CaptionButton* m_closeButton;
     QMetaObject::Connection m_focusWatch;

@@ -4,6 +4,7 @@
 #include "archive/client/data_request.h"
 #include "client/display/element/bag_lookup.h"
 #include "client/display/statistics/series_statistics.h"
+#include "client/display/views/event_fields.h"
 #include "client/display/views/typed_columns.h"
 #include "client/foundation/locale_text.h"
 #include "client/foundation/period_text.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int Decimals = 4;
 constexpr int IntervalDigits = 10;
-
-enum EventField { TagField = 0, StartField = 1, EndField = 2 };
 
 // Gives the bags that it cleared.
 std::vector<LMRAttribDspBagPtr> ClearProperties(const AttributeBags& bags, const QRXDataRequest& request)
@@ -85,18 +84,13 @@ bool CalcSeriesStatistics(const AttributeBags& bags, const QRXDataRequest& reque
 
 QHash<QString, EventTotal> TotalEvents(const Recordset& result, Time now)
 {
-    using std::chrono::seconds;
-
     const Field starts = AsTimes(result, StartField);
     const Field ends = AsTimes(result, EndField);
     QHash<QString, EventTotal> totals;
     for (int row = 0; row < result.RecordCount(); ++row) {
-        const Time start = starts.Times()[row];
-        const Time end = ends.Times()[row];
         EventTotal& total = totals[result.FieldAt(TagField).TextAt(row).trimmed()];
         ++total.occurrences;
-        if (start != NullTime)
-            total.active += floor<seconds>(end == NullTime ? now : end) - floor<seconds>(start);
+        total.active += TimeActive(starts.Times()[row], ends.Times()[row], now);
     }
     return totals;
 }

@@ -2,6 +2,7 @@
 
 #include "client/display/slot/slot.h"
 #include "client/display/views/chart_setup.h"
+#include "client/display/views/event_fields.h"
 #include "client/display/views/typed_columns.h"
 
 #include <QHash>
@@ -14,8 +15,6 @@ namespace vellum::client {
 namespace {
 
 using std::chrono::seconds;
-
-enum EventField { TagField = 0, StartField = 1, EndField = 2, AcknowledgedField = 3 };
 
 constexpr QColor ActiveColour(255, 0, 0);
 constexpr QColor AcknowledgedColour(0, 255, 0);
@@ -170,11 +169,8 @@ void DisplayAlarmPareto(Slot& slot, const Recordset& result)
     std::vector<qint64> counts(tags.names.size());
     std::vector<qint64> durations(tags.names.size());
     for (int row = 0; row < result.RecordCount(); ++row) {
-        const Time start = starts.Times()[row];
-        const Time end = ends.Times()[row] == NullTime ? now : ends.Times()[row];
         ++counts[tags.ofRow[row]];
-        if (start != NullTime)
-            durations[tags.ofRow[row]] += (floor<seconds>(end) - floor<seconds>(start)).count();
+        durations[tags.ofRow[row]] += TimeActive(starts.Times()[row], ends.Times()[row], now).count();
     }
 
     Chart& chart = slot.Chart();

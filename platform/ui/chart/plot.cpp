@@ -55,7 +55,6 @@ protected:
 private:
     void StyleAxis(QCPAxis& axis);
     void ArrangeRows(QSize size);
-
     void LabelAxis(AxisSide side);
 
     const ChartContent& m_content;

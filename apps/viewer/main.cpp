@@ -5,6 +5,7 @@
 #include "platform/host/control_library.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -37,6 +38,17 @@ QUrl ReadAddress(int argc, char** argv)
     return url;
 }
 
+// The page server chooses the language of its pages from these. The web engine names none by itself.
+QString AcceptedLanguages()
+{
+    QStringList languages;
+    for (const auto& language : QLocale::system().uiLanguages())
+        languages << language << language.section(u'-', 0, 0);
+    languages.removeDuplicates();
+    languages.removeAll("C");
+    return languages.join(u',');
+}
+
 void PrepareWindowSystem()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -61,6 +73,7 @@ int View(int argc, char** argv)
     // A named profile keeps its cookies on disk, and with them a remembered login.
     QWebEngineProfile profile("Vellum");
     profile.setHttpUserAgent(UserAgent);
+    profile.setHttpAcceptLanguage(AcceptedLanguages());
     profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
 
     ViewerWindow window(classes, address, profile);

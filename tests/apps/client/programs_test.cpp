@@ -1,6 +1,8 @@
 // The viewer and the self-test, against the real page server and archive.
 #include "tests/apps/client/viewer.h"
 
+#include <QFile>
+
 using namespace vellum::test;
 
 namespace {
@@ -95,6 +97,15 @@ TEST(Viewer, OutlivesAPageThatGoesInMidUseAndSaysWhatCannotBeReached)
     viewer.Click("Reload");
     viewer.See("title: The server cannot be reached");
     EXPECT_TRUE(viewer.Close());
+}
+
+TEST(Viewer, AsksForPagesInTheUsersLanguage)
+{
+    Installation installation;
+    const QString library = installation.Path() + "/web/Vellum.Client.WebServer.Resources.%1.dll";
+    ASSERT_TRUE(QFile::copy(library.arg("EN"), library.arg("DE")));
+    Viewer viewer(installation, "de_AT");
+    viewer.AwaitScript("document.querySelector('link[rel=icon]').href", "/DE/");
 }
 
 TEST(SelfTestProgram, SucceedsOnlyWhileTheInstallationsArchiveRuns)

@@ -12,9 +12,10 @@ constexpr int PatienceMs = 60000;
 
 } // namespace
 
-Viewer::Viewer(const Installation& installation)
+Viewer::Viewer(const Installation& installation, const QString& language)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANGUAGE", language);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("QT_PLUGIN_PATH", BuildPath("tests/plugins"));
     environment.insert("QT_QPA_GENERIC_PLUGINS", "remote-user");

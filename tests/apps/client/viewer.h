@@ -11,7 +11,7 @@ class Viewer
 {
 public:
     // Its profile lies in the installation's folder.
-    explicit Viewer(const Installation& installation);
+    explicit Viewer(const Installation& installation, const QString& language = "en_US");
     ~Viewer();
     Q_DISABLE_COPY_MOVE(Viewer)
 

@@ -34,7 +34,9 @@ bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response&
 bool Logins::LogInWithForm(const pages::Request& request, pages::Response& response)
 {
     auto& user = m_state.user;
-    const Credentials credentials{request.Form(u"UN"), Decipher(request, u"Encoded")};
+    const LogInData form{{request.Form(u"UN"), Decipher(request, u"Encoded")},
+                         request.Form(u"Cookies").compare(u"on", Qt::CaseInsensitive) == 0};
+    const auto& credentials = form.credentials;
     if (credentials.userName.isEmpty()) {
         user.SetUserID(0);
         return false;
@@ -56,18 +58,18 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
-    CompleteFormLogin(credentials, request, response);
+    CompleteFormLogin(form, request, response);
     return true;
 }
 
-void Logins::CompleteFormLogin(const Credentials& credentials, const pages::Request& request, pages::Response& response)
+void Logins::CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response)
 {
     auto& user = m_state.user;
-    user.SetUserGroup(GetUserGroup(m_state.app, credentials.userName, m_resolvedServer, m_resolvedDatabase));
+    user.SetUserGroup(GetUserGroup(m_state.app, form.credentials.userName, m_resolvedServer, m_resolvedDatabase));
     Trace("Before LogInData.LogInWithCookie", "UserGroup='" + user.UserGroup());
-    if (request.Form(u"Cookies").compare(u"on", Qt::CaseInsensitive) == 0) {
+    if (form.LogInWithCookie) {
         Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
-        WriteLoginCookie(response, credentials, m_state.settings.LoginCookieKey);
+        WriteLoginCookie(response, form.credentials, m_state.settings.LoginCookieKey);
     }
     Trace(user.UserName() + " logged in", "Remote Address:" + request.ServerVariable(u"REMOTE_ADDR"), "Login");
 }

@@ -25,9 +25,15 @@ public:
     bool LogOut(pages::Response& response);
 
 private:
+    struct LogInData
+    {
+        Credentials credentials;
+        bool LogInWithCookie;
+    };
+
     bool ConnectUser(const Credentials& credentials);
     void Admit(const Credentials& credentials);
-    void CompleteFormLogin(const Credentials& credentials, const pages::Request& request, pages::Response& response);
+    void CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
     QString Decipher(const pages::Request& request, QStringView field) const;
     void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details") const;
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -72,6 +73,15 @@ void RemoveButtonIcons(const QDialog& dialog)
     }
 }
 
+// Qt leaves too little room for the icon and the buttons of a title bar, so a short message would cut its title off.
+void WidenToTitle(QMessageBox& box)
+{
+    constexpr int RoomBesideTitle = 150;
+    auto* grid = static_cast<QGridLayout*>(box.layout());
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + RoomBesideTitle;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, -1);
+}
+
 void PlaceOver(QDialog& dialog, const QWidget& window, CentredOn centre)
 {
     if (!dialog.testAttribute(Qt::WA_Resized))
@@ -100,6 +110,7 @@ PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& 
         box.addButton(choice.first);
     box.setDefaultButton(choices.front().first);
     box.setEscapeButton(choices.back().first);
+    WidenToTitle(box);
     ShowModal(box, owner);
 
     const auto chosen = std::ranges::find(choices, box.standardButton(box.clickedButton()), &Choice::first);

@@ -40,6 +40,14 @@ TEST(Prompts, AMessageBoxGivesTheButtonOrItsSafeAnswer)
     }
 }
 
+TEST(Prompts, AShortMessageLeavesRoomForItsTitle)
+{
+    const QString title = "Vellum - New Favorite Group";
+    EXPECT_TRUE(WithDialog(
+        [&] { ShowMessageBox(nullptr, "No.", title); },
+        [&](QDialog& dialog) { EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(title) + 120); }));
+}
+
 TEST(Prompts, AnInputBoxGivesNoTextWhenCancelled)
 {
     QString answer;

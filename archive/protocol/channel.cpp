@@ -22,7 +22,9 @@ http::Response Channel::Post(const char* path, const QByteArray& body)
             throw Failure(ArchiveError::TimedOut, QString("The archive at %1 did not answer in time.").arg(m_url));
         if (error.Is(http::ClientError::TooLarge))
             throw Failure(ArchiveError::BadAnswer, QString("The answer of the archive at %1 is too large.").arg(m_url));
-        throw Failure(ArchiveError::Unreachable, QString("The archive at %1 cannot be reached.").arg(m_url));
+        // The reason tells an untrusted certificate from an archive that is down.
+        const QString reason = error.Is(http::ClientError::Broken) ? ' ' + error.Description() : QString();
+        throw Failure(ArchiveError::Unreachable, QString("The archive at %1 cannot be reached.").arg(m_url) + reason);
     }
 }
 

@@ -58,8 +58,7 @@ Error ErrorFor(CURLcode code, const QString& url)
     case CURLE_COULDNT_CONNECT:
         return {ClientError::Unreachable, Source, QString("%1 cannot be reached.").arg(url)};
     default:
-        return {ClientError::Broken, Source,
-                QString("The connection to %1 failed: %2.").arg(url, curl_easy_strerror(code))};
+        return {ClientError::Broken, Source, QString("The connection failed: %1.").arg(curl_easy_strerror(code))};
     }
 }
 

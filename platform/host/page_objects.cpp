@@ -39,6 +39,21 @@ void DismissInnermostLoop()
         QDrag::cancel();
 }
 
+bool CanBeUsed(const QWidget& widget)
+{
+    return widget.isVisible() && widget.isEnabled();
+}
+
+// The next one within the control, or else the control itself.
+QWidget& TabStopAfter(const QWidget& from, QWidget& control)
+{
+    for (QWidget* stop = from.nextInFocusChain(); stop != &from; stop = stop->nextInFocusChain()) {
+        if (control.isAncestorOf(stop) && CanBeUsed(*stop) && (stop->focusPolicy() & Qt::TabFocus))
+            return *stop;
+    }
+    return control;
+}
+
 } // namespace
 
 // Covers the visible part of an element, and so clips the control, which covers all of it.
@@ -64,6 +79,17 @@ public:
         setGeometry(visible);
         setVisible(!visible.isEmpty());
         raise();
+    }
+
+protected:
+    // Qt moves the focus on when its widget is hidden or disabled. Only the user should move it out onto the page.
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || CanBeUsed(*focused) || !CanBeUsed(*m_control))
+            return QWidget::focusNextPrevChild(next);
+        TabStopAfter(*focused, *m_control).setFocus();
+        return true;
     }
 
 private:

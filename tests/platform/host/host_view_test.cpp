@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -127,6 +128,24 @@ TEST_F(HostViewTest, BadCallsAreRejectedAndChangeNothing)
              '{"action":"place","handle":1,"element":[1e300,"x"]}'
            ].forEach(detail => dispatchEvent(new CustomEvent("vellum-to-host", {detail}))))");
     EXPECT_EQ(Run("gauge.Level"), "5");
+}
+
+TEST_F(HostViewTest, TheFocusOfAHiddenPartStaysInTheControl)
+{
+    const auto gauge = LoadGauge();
+    ASSERT_TRUE(gauge && WaitUntil([&] { return gauge->isVisible(); }));
+    auto* first = new QLineEdit(gauge);
+    auto* last = new QLineEdit(gauge);
+    first->show();
+    last->show();
+    m_host.activateWindow();
+    last->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return last->hasFocus(); }));
+
+    last->hide();
+    EXPECT_TRUE(first->hasFocus());
+    first->setEnabled(false);
+    EXPECT_TRUE(gauge->hasFocus());
 }
 
 TEST_F(HostViewTest, TheControlFollowsItsElementAndEndsWithIt)

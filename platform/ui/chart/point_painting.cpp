@@ -130,6 +130,13 @@ void PaintRibbon(QPainter& painter, const QList<QLineF>& segments, const QColor&
     }
 }
 
+// A thin line of green, cyan or yellow fades into the white, so the lighter a colour, the more its line is shaded.
+QColor InkOf(const QColor& colour)
+{
+    const double lightness = 0.21 * colour.redF() + 0.72 * colour.greenF() + 0.07 * colour.blueF();
+    return colour.darker(100 + qRound(70 * std::max(0.0, lightness - 0.3)));
+}
+
 void Stroke(QPainter& painter, const QList<QLineF>& segments, const QColor& colour, double width)
 {
     double length = 0;
@@ -188,7 +195,7 @@ void PaintLine(QPainter& painter, const ChartSeries& series, const Projection& p
         PaintRibbon(painter, segments, series.colour, projection.Depth() * 0.8);
         Stroke(painter, segments, series.colour.darker(220), 1);
     } else {
-        Stroke(painter, segments, series.colour, LineWidth);
+        Stroke(painter, segments, InkOf(series.colour), LineWidth);
     }
     // A lone sample makes no line, but should be seen.
     if (series.pointMarkers || segments.isEmpty())

@@ -127,7 +127,7 @@ std::vector<AxisTick> TimeTicks(const ChartAxis& axis, AxisRange range, const Ax
 {
     auto onOneLine = RoundTimes(DatePattern(axis.datePattern), range, room);
     const qsizetype blank = axis.datePattern.lastIndexOf(' ');
-    if (onOneLine.size() >= EnoughTimes || blank < 0)
+    if (room.oneLine || onOneLine.size() >= EnoughTimes || blank < 0)
         return onOneLine;
     auto onTwoLines = RoundTimes(DatePattern(QString(axis.datePattern).replace(blank, 1, '\n')), range, room);
     // Narrow labels also fit nearer the ends, which matters when there are only two.

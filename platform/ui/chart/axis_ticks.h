@@ -18,6 +18,7 @@ struct AxisRoom
     int length = 0;     // of the axis, in pixels
     int labelWidth = 0; // longer texts are shortened
     QFontMetrics metrics;
+    bool oneLine = false; // there is no height for a second line of labels
 };
 
 // In ascending order. A chart without points has none.

@@ -16,6 +16,8 @@ constexpr QColor AxisColour(110, 110, 110);
 constexpr int EdgeGap = 6;
 constexpr int LabelSize = 11;
 constexpr int TitleSize = 14;
+// A chart lower than this gives the data the room of what can be spared: the top margin and the title of a time axis.
+constexpr int RoomyHeight = 120;
 
 // A part of the picture that a function paints.
 class Painting : public QCPLayerable
@@ -64,6 +66,7 @@ private:
     std::vector<AxisTick> m_bottomTicks;
     QPoint m_depth;
     double m_pixelRatio = 1;
+    bool m_low = false;
     bool m_stale = true;
 };
 
@@ -133,7 +136,8 @@ void Plot::View::Prepare(QSize size, double pixelRatio)
 {
     m_pixelRatio = pixelRatio;
     m_depth = StageDepth(m_content, size);
-    m_stage->setMinimumMargins({EdgeGap, 2 * EdgeGap - m_depth.y(), 3 * EdgeGap + m_depth.x(), EdgeGap});
+    m_low = size.height() < RoomyHeight;
+    m_stage->setMinimumMargins({EdgeGap, (m_low ? 1 : 2) * EdgeGap - m_depth.y(), 3 * EdgeGap + m_depth.x(), EdgeGap});
     for (const auto& [side, axis] : {std::pair(AxisSide::Left, yAxis), std::pair(AxisSide::Bottom, xAxis)}) {
         const AxisRange range = RangeToShow(m_content, side);
         axis->setRange(range.lower, range.upper);
@@ -175,7 +179,7 @@ void Plot::View::LabelAxis(AxisSide side)
 {
     const bool left = side == AxisSide::Left;
     const AxisRoom room{left ? m_stage->height() : m_stage->width(), viewport().width() * 2 / 5,
-                        QFontMetrics(m_labelFont)};
+                        QFontMetrics(m_labelFont), m_low};
     std::vector<AxisTick>& ticks = left ? m_leftTicks : m_bottomTicks;
     ticks = TicksFor(m_content, side, room);
 
@@ -184,7 +188,8 @@ void Plot::View::LabelAxis(AxisSide side)
         labels.insert(tick.position, tick.label);
     QCPAxis& axis = left ? *yAxis : *xAxis;
     axis.ticker().staticCast<QCPAxisTickerText>()->setTicks(labels);
-    axis.setLabel(room.metrics.elidedText(m_content.Axis(side).title, Qt::ElideRight, room.length + 4 * EdgeGap));
+    const QString title = m_low && m_content.Axis(side).IsDateTime() ? QString() : m_content.Axis(side).title;
+    axis.setLabel(room.metrics.elidedText(title, Qt::ElideRight, room.length + 4 * EdgeGap));
     axis.setTicks(!ticks.empty());
     axis.setTickLabels(!ticks.empty());
 }

@@ -7,6 +7,7 @@
 #include <QRubberBand>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vellum {
@@ -15,6 +16,16 @@ namespace {
 
 constexpr int SmallestBox = 6; // anything less is an unsteady click
 constexpr double ShareLeftByNotch = 0.8;
+
+// A drag may overshoot the axes, but there is nothing beyond them to zoom in on.
+QRectF BoxWithin(const QRectF& area, QPoint from, QPoint to)
+{
+    const auto within = [&](QPointF point) {
+        return QPointF(std::clamp(point.x(), area.left(), area.right()),
+                       std::clamp(point.y(), area.top(), area.bottom()));
+    };
+    return QRectF(within(from), within(to)).normalized();
+}
 
 } // namespace
 
@@ -74,7 +85,7 @@ void Zooming::Move(QPoint to)
     if (!m_drag)
         return;
     if (m_drag->button == Qt::LeftButton) {
-        m_band->setGeometry(QRect::span(m_drag->start, to));
+        m_band->setGeometry(BoxWithin(m_drag->projection.Area(), m_drag->start, to).adjusted(0, 0, 1, 1).toRect());
         m_band->show();
     } else if (ZoomedAxes()) {
         m_chart.setCursor(Qt::ClosedHandCursor);
@@ -93,13 +104,12 @@ void Zooming::Release(const QMouseEvent& event)
     if (drag.button != Qt::LeftButton)
         return;
 
-    const QPoint way = event.pos() - drag.start;
-    if (way.x() <= -SmallestBox) {
+    const QRectF box = BoxWithin(drag.projection.Area(), drag.start, event.pos());
+    if (event.pos().x() <= drag.start.x() - SmallestBox) {
         ShowAll();
-    } else if (way.x() >= SmallestBox) {
+    } else if (box.width() >= SmallestBox) {
         // A level stroke picks a stretch of the bottom axis alone.
-        ShowBetween(drag.projection, QRectF(drag.start, event.pos()).normalized(),
-                    std::abs(way.y()) < SmallestBox ? Qt::Horizontal : Qt::Horizontal | Qt::Vertical);
+        ShowBetween(drag.projection, box, box.height() < SmallestBox ? Qt::Horizontal : Qt::Horizontal | Qt::Vertical);
     }
 }
 

@@ -179,6 +179,23 @@ TEST_F(ChartTest, DraggingZoomsAndScrolls)
 
     Drag(Qt::LeftButton, {300, 200}, {200, 100});
     EXPECT_EQ(Bottom(), all);
+
+    const double floor = Left().lower;
+    Drag(Qt::LeftButton, line.center(), {900, 900});
+    EXPECT_NEAR(Bottom().upper, 100, 0.1) << "a box that overshoots ends at the axes";
+    EXPECT_NEAR(Left().lower, floor, 0.1);
+}
+
+TEST_F(ChartTest, ALowChartStillGivesItsDataRoom)
+{
+    chart.resize(400, 80);
+    chart.SetLegendVisible(true);
+    chart.BottomAxis() = {.title = "Time/Date", .datePattern = "m/d/yyyy hh:nn:ss"};
+    AddRed(SeriesKind::Line).AddPoints({{0, 0}, {3e7, 1}});
+    chart.Repaint();
+
+    // Above the legend, whose swatch is red too.
+    EXPECT_GT(RedArea(chart.grab({0, 0, 400, 60}).toImage()).height(), 28);
 }
 
 TEST_F(ChartTest, TheWheelZoomsAboutThePointerAndADoubleClickUndoesIt)

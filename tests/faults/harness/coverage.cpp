@@ -15,7 +15,7 @@ thread_local std::uintptr_t t_previous = 0;
 
 // The compiler calls this at the start of every basic block, so it must call nothing itself.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
-extern "C" __attribute__((no_sanitize_coverage, no_sanitize("address", "undefined"))) void __sanitizer_cov_trace_pc()
+extern "C" __attribute__((no_sanitize("address", "undefined"))) void __sanitizer_cov_trace_pc()
 {
     if (!t_watching)
         return;

@@ -22,7 +22,7 @@ const QByteArrayList AwkwardWords =
 class Mutator
 {
 public:
-    Mutator(Dice dice, const Corpus& corpus)
+    Mutator(const Dice& dice, const Corpus& corpus)
         : m_dice(dice)
         , m_corpus(corpus)
     {
@@ -117,7 +117,8 @@ void Fuzz(const Corpus& corpus, const std::function<void(const QByteArray&)>& ch
         return check(given.readAll());
     }
 
-    QFile evidence(BuildPath("fault.input"));
+    const auto& driver = *testing::UnitTest::GetInstance()->current_test_info();
+    QFile evidence(BuildPath(QString("%1.%2.input").arg(driver.test_suite_name(), driver.name())));
     ASSERT_TRUE(evidence.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     Trial trial;
     Mutator mutator(trial.NewDice(), corpus);

@@ -14,7 +14,7 @@ struct Corpus
 };
 
 // `check` states its findings as expectations; any exception that leaves it is a finding too. The input of a finding or
-// a crash stays behind in "fault.input" in the build folder, and VELLUM_FAULT_INPUT=FILE runs that input alone.
+// a crash stays behind in the build folder, named after the driver; VELLUM_FAULT_INPUT=FILE runs that input alone.
 void Fuzz(const Corpus& corpus, const std::function<void(const QByteArray& input)>& check);
 
 } // namespace vellum::test

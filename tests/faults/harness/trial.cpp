@@ -45,6 +45,7 @@ bool Trial::Next()
 void Trial::InParallel(int threads, const std::function<void(int, Dice&)>& work) const
 {
     std::vector<std::jthread> running;
+    running.reserve(threads);
     for (int thread = 0; thread < threads; ++thread) {
         running.emplace_back([&, thread] {
             auto dice = NewDice(1 + thread);

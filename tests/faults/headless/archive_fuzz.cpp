@@ -186,7 +186,7 @@ TEST(Fuzz, Calls)
     const QStringList accounts = {"engineer", "QRXSysAdmin", "operator"};
     Corpus corpus{{}, Words};
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
-        for (char account = 0; account < accounts.size(); ++account)
+        for (const char account : {0, 1, 2})
             corpus.seeds << static_cast<char>(kind) + (account + kinds[kind].sample);
     }
 

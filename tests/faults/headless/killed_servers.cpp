@@ -74,6 +74,7 @@ void KillDuring(ServerProcess& server, std::chrono::microseconds delay, int work
                 const std::function<void(int worker)>& work, const std::function<bool(const Error&)>& isExpected)
 {
     std::vector<std::jthread> threads;
+    threads.reserve(workers);
     for (int worker = 0; worker < workers; ++worker) {
         threads.emplace_back([&, worker] {
             std::optional<Error> error;

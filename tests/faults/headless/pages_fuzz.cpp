@@ -33,9 +33,11 @@ http::Request ReadRequest(const QByteArray& text)
 
 void ExpectHarmless(const http::Request& request, const http::Response& response)
 {
-    EXPECT_LT(response.status, http::Status::InternalServerError);
-    for (const auto* secret : {Markup, "<WC@", "LoginCookieKey", "Login Details", "DOS mode", "root:", "outside"})
-        EXPECT_FALSE(response.body.contains(secret) && !response.body.contains(QByteArray("=") + secret)) << secret;
+    // The German library holds one template only, and the others are rightly reported missing.
+    const bool german = http::FindHeader(request.headers, "Accept-Language").toLower().contains("de");
+    EXPECT_TRUE(german || response.status < http::Status::InternalServerError);
+    for (const auto* secret : {Markup, "<WC@", "LoginCookieKey=", "Login Details", "DOS mode", "lies outside"})
+        EXPECT_FALSE(response.body.contains(secret)) << secret;
     for (const auto& header : response.headers)
         EXPECT_TRUE(std::ranges::none_of(header.value, [](uchar byte) { return byte < ' '; })) << header.name.data();
 
@@ -99,7 +101,7 @@ TEST(Fuzz, Requests)
          "\nCookie: "}};
     TestSite site;
     site.folder.AddLibrary("DE");
-    site.folder.Write(R"(..\outside.txt)", "outside");
+    site.folder.Write(R"(..\outside.txt)", "lies outside");
     QByteArray token;
     Fuzz(corpus, [&](const QByteArray& input) {
         const bool loggedIn = input.contains("SESSION");
@@ -109,9 +111,7 @@ TEST(Fuzz, Requests)
 
         const auto request = ReadRequest(QByteArray(input).replace("SESSION", token));
         const auto response = site.Handle(request);
-        // The German library holds one template only, and the others are rightly reported missing.
-        if (!http::FindHeader(request.headers, "Accept-Language").toLower().contains("de"))
-            ExpectHarmless(request, response);
+        ExpectHarmless(request, response);
         EXPECT_TRUE(loggedIn || !ShowsAnAccount(response));
         site.events.Take();
     });

@@ -80,7 +80,8 @@ public:
 private:
     friend class QRXItem;
 
-    // Keeps unsaved additions and removals. True when anything differs from what the archive held before.
+    // Keeps unsaved additions, removals and edited copies. True when anything differs from what the archive held
+    // before.
     bool Adopt(const std::vector<protocol::AttributeRecord>& records, TreeChanges& changes);
     bool Edited() const;
     void DiscardEdits();

@@ -110,7 +110,9 @@ bool QRXAttributes::Adopt(const std::vector<protocol::AttributeRecord>& records,
         if (kept || !known)
             attributes.push_back(attribute);
     }
-    std::ranges::copy_if(m_attributes, std::back_inserter(attributes), &QRXAttribute::IsNew);
+    std::ranges::copy_if(m_attributes, std::back_inserter(attributes), [&](const auto& attribute) {
+        return attribute->IsNew() || (!announce && former.contains(attribute->ID()) && attribute->ContentEdited());
+    });
 
     for (const auto& gone : former) {
         gone->m_isNew = true;

@@ -118,6 +118,10 @@ bool QRXItem::Save(bool keepPermissions)
 {
     const auto self = shared_from_this();
     const auto session = ArchiveSession::Require(m_session);
+    // The attributes travel as a whole list, which would undo what others have saved since it was read.
+    if (!m_isNew && m_attributes.Edited())
+        session->RequireLevel(ID());
+
     protocol::SaveItem call{.itemId = ID(),
                             .isGroup = m_isGroup,
                             .name = m_isNew ? Name() : EditedName(),

@@ -102,6 +102,17 @@ void ApplyParameterChanges(LMRPropBag& favourite)
     for (const auto& bag : favourite) {
         if (bag->ParamsChanged())
             bag->UpdateParams();
+        // Another user may have removed it, but it is still on show here and its edits are to be saved.
+        if (bag->DisplayAttribute()->Edited())
+            favourite.Favourite()->Attributes().Add(bag->DisplayAttribute(), favourite.Favourite());
+    }
+}
+
+void TakeStoredParameters(LMRPropBag& favourite)
+{
+    for (const auto& bag : favourite) {
+        if (bag->ParamsChanged())
+            bag->SetDisplayAttribute(bag->DisplayAttribute());
     }
 }
 

@@ -20,6 +20,8 @@ void RemoveFromFavourite(LMRPropBag& favourite, int attributeId);
 // Together these put into the item all that is to be saved.
 void DropDeletedAttributes(LMRPropBag& favourite);
 void ApplyParameterChanges(LMRPropBag& favourite);
+// After a save, which may have brought in another user's values.
+void TakeStoredParameters(LMRPropBag& favourite);
 
 // The item object lives on in the connection, where the tree and the next opening would still find the edits.
 void DiscardChanges(LMRPropBag& favourite);

@@ -48,6 +48,7 @@ bool StoreFavourite(QWidget* owner, const QRXConnectionPtr& connection, LMRPropB
         DropDeletedAttributes(favourite);
         ApplyParameterChanges(favourite);
         saved = item.Save(false);
+        TakeStoredParameters(favourite);
     });
     if (error) {
         Tell(window,

@@ -20,7 +20,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* menu = static_cast<QMenu*>(watched);
+        auto* menu = static_cast<QWidget*>(watched);
         const auto* button = static_cast<QToolButton*>(parent());
         if (event->type() == QEvent::Show && menu->pos() == button->mapToGlobal(QPoint(0, button->height())))
             menu->move(menu->pos() + QPoint(1, 2));

@@ -84,6 +84,22 @@ protected:
     Chart chart;
 };
 
+TEST_F(ChartTest, FillsItsPlaceWhenShownInTheTurnInWhichItWasMade)
+{
+    QWidget window;
+    window.resize(600, 300);
+    test::ShowAndActivate(window);
+
+    Chart added(&window);
+    added.setGeometry(window.rect());
+    ChartSeries& series = added.AddSeries(SeriesKind::Line);
+    series.colour = Qt::red;
+    series.AddPoints({{0, 0}, {100, 100}});
+    added.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(RedArea(added.grab().toImage()).width(), 300);
+}
+
 TEST_F(ChartTest, OneSampleSpikesAmongAMillionAreSeen)
 {
     std::vector<ChartPoint> points(1'000'000);

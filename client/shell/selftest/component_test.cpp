@@ -35,9 +35,10 @@ Test IconOfFormat(const QString& formatName, AttributeDataFormat format, const V
             [=] { return Get_ICON_ID(0, format) == expected; }};
 }
 
-std::function<bool()> NextNameIs(const QString& expected, const QStringList& names)
+std::function<bool()> NextNameIs(const QString& expected, const QStringList& names,
+                                 Qt::CaseSensitivity letterCase = Qt::CaseSensitive)
 {
-    return [=] { return GetNextAttributeName(names, "Name1").compare(expected, Qt::CaseInsensitive) == 0; };
+    return [=] { return GetNextAttributeName(names, "Name1").compare(expected, letterCase) == 0; };
 }
 
 std::vector<Test> AllTests()
@@ -55,7 +56,7 @@ std::vector<Test> AllTests()
         IconOfFormat("CrystalReport", CrystalReport, "CRYSTAL"),
         IconOfFormat("URL", URL, "WEBLINK"),
         {"TestGetNextAttributeNameWhenOnlyOneExists", "Test getting next name for an attribute",
-         NextNameIs("Copy of Name1", {"Name1", "Name2", "Name3"})},
+         NextNameIs("Copy of Name1", {"Name1", "Name2", "Name3"}, Qt::CaseInsensitive)},
         {"TestGetNextAttributeNameWhenAGapExists",
          "Test getting next name for an attribute when a gap exists in the names",
          NextNameIs("Copy of Name1", {"Name1", "Copy(2) of Name1", "Name3"})},

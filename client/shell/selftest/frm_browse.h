@@ -20,8 +20,27 @@ public:
         resize(1200, 700);
     }
 
-    Browser ctlBrowser;
+    bool Connect(const QString& connectionString, const QString& serverName, bool useHttp)
+    {
+        return ctlBrowser.Connect(connectionString, serverName, useHttp).ToBoolean();
+    }
+
+    bool AddAttributeByID(int attributeId, int itemId) { return ctlBrowser.AddAttributeByID(attributeId, itemId); }
+    void MaximiseSlot(int index) { ctlBrowser.MaximiseSlot(index); }
+    void RestoreSlot(int index) { ctlBrowser.RestoreSlot(index); }
+
+    bool SlotsAreMaximised() const { return ctlBrowser.SlotsAreMaximised(); }
+    bool SlotsAreRestored() const { return ctlBrowser.SlotsAreRestored(); }
+    bool IsSlotFullScreen() const { return ctlBrowser.IsSlotFullScreen(); }
+    bool BrowserTreeIsVisible() const { return ctlBrowser.BrowserTreeIsVisible(); }
+    bool ItemSummaryIsVisible() const { return ctlBrowser.ItemSummaryIsVisible(); }
+    bool DisplayToolbarIsVisible() const { return ctlBrowser.DisplayToolbarIsVisible(); }
+    bool ItemSelectIsVisible() const { return ctlBrowser.ItemSelectIsVisible(); }
+
     Display Display1;
+
+private:
+    Browser ctlBrowser;
 };
 
 } // namespace vellum::client

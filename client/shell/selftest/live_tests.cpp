@@ -23,15 +23,15 @@ QString TestConnectionString()
 bool ShowTestAttribute(frmBrowse& form)
 {
     form.show();
-    return form.ctlBrowser.Connect(TestConnectionString(), ComputerName(), false).ToBoolean()
-        && form.ctlBrowser.AddAttributeByID(TestAttributeID, TestItemID);
+    return form.Connect(TestConnectionString(), ComputerName(), false)
+        && form.AddAttributeByID(TestAttributeID, TestItemID);
 }
 
-bool SurroundingsAre(const Browser& browser, bool visible)
+bool SurroundingsAre(const frmBrowse& form, bool visible)
 {
-    return browser.ItemSummaryIsVisible() == visible && browser.DisplayToolbarIsVisible() == visible
-        && browser.ItemSelectIsVisible() == visible && browser.BrowserTreeIsVisible() == visible
-        && browser.IsSlotFullScreen() != visible;
+    return form.ItemSummaryIsVisible() == visible && form.DisplayToolbarIsVisible() == visible
+        && form.ItemSelectIsVisible() == visible && form.BrowserTreeIsVisible() == visible
+        && form.IsSlotFullScreen() != visible;
 }
 
 std::optional<int> AddAndCountRows(Display& display)
@@ -49,8 +49,8 @@ bool TestLMRMaximiseSlot()
     frmBrowse form;
     if (!ShowTestAttribute(form))
         return false;
-    form.ctlBrowser.MaximiseSlot(TestSlot);
-    return form.ctlBrowser.SlotsAreMaximised() && SurroundingsAre(form.ctlBrowser, false);
+    form.MaximiseSlot(TestSlot);
+    return form.SlotsAreMaximised() && SurroundingsAre(form, false);
 }
 
 bool TestLMRRestoreSlot()
@@ -58,9 +58,9 @@ bool TestLMRRestoreSlot()
     frmBrowse form;
     if (!ShowTestAttribute(form))
         return false;
-    form.ctlBrowser.MaximiseSlot(TestSlot);
-    form.ctlBrowser.RestoreSlot(TestSlot);
-    return form.ctlBrowser.SlotsAreRestored() && SurroundingsAre(form.ctlBrowser, true);
+    form.MaximiseSlot(TestSlot);
+    form.RestoreSlot(TestSlot);
+    return form.SlotsAreRestored() && SurroundingsAre(form, true);
 }
 
 bool TestRefreshRecordsetAfterRemove()

@@ -9,12 +9,9 @@
 #include "client/summary/summary.h"
 #include "platform/ui/busy_pointer.h"
 #include "platform/ui/prompts.h"
-#include "platform/ui/splitter_band.h"
 #include "platform/ui/text_drag.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/update_lock.h"
-
-#include <QPainter>
 
 // Q_INIT_RESOURCE works only outside every namespace.
 static QIcon ShellIcon(const char* name)
@@ -26,20 +23,12 @@ static QIcon ShellIcon(const char* name)
 namespace vellum::client {
 
 Display::Display(QWidget* parent)
-    : QWidget(parent)
-    , tlbDisplay(new Toolbar(this))
-    , tbsItemSelect(new FavouriteTabs(this))
-    , m_splitter(new SplitterBand(Qt::Vertical, this))
-    , ctlItemSummary(new Summary(this))
+    : DisplayFrame(parent)
 {
     imlTabs.Add("DEFAULT", ShellIcon("favourite"));
     SetUpToolbar();
     SetUpSummary();
     connect(tbsItemSelect, &QTabBar::currentChanged, this, &Display::SelectFavouriteTab);
-    connect(m_splitter, &SplitterBand::Dragged, this, [this](int y) {
-        m_splitterRatio = SplitterRatioAt(y, height());
-        LMRDisplay_Refresh();
-    });
     AcceptTextDrops(*this, std::bind_front(&Display::AcceptsDrop, this), std::bind_front(&Display::Drop, this));
     SelectFavouriteTab();
 }
@@ -58,13 +47,16 @@ void Display::SetUpToolbar()
     tlbDisplay->AddButton("New", ShellIcon("new"), "New Favorite", "Create new favorite item.");
     tlbDisplay->AddButton("Save", ShellIcon("save"), "Save", "Save current favorite item.");
     AutoSizeToolbarButtons(*tlbDisplay);
-    connect(tlbDisplay, &Toolbar::ButtonClick, this, [this](const QString& key) {
-        setFocus(); // ends an edit in the summary, so that it is saved too
-        if (key == "New")
-            NewFavourite();
-        else if (const auto favourite = tbsItemSelect->Current())
-            SaveFavouriteItem(favourite);
-    });
+    connect(tlbDisplay, &Toolbar::ButtonClick, this, &Display::tlbDisplay_ButtonClick);
+}
+
+void Display::tlbDisplay_ButtonClick(const QString& key)
+{
+    setFocus(); // ends an edit in the summary, so that it is saved too
+    if (key == "New")
+        NewFavourite();
+    else if (const auto favourite = tbsItemSelect->Current())
+        SaveFavouriteItem(favourite);
 }
 
 void Display::SetUpSummary()
@@ -140,7 +132,7 @@ LMRTramelDisplay* Display::LoadDisplayElement()
 {
     auto* element = new LMRTramelDisplay(this);
     element->hide();
-    element->setGeometry(m_geometry.elements);
+    element->setGeometry(ElementArea());
     element->SetLinkedSummary(ctlItemSummary);
     element->SetQRXClientConnection(m_oQRXClient);
     connect(element, &LMRTramelDisplay::PropertiesChanged, this, [this] { ctlItemSummary->RefreshProperties(); });
@@ -273,58 +265,8 @@ void Display::CloseFavouriteTab(const OpenFavouritePtr& favourite)
     element->hide();
     element->deleteLater();
     // Nothing would be left on the screen with which to restore the layout.
-    if (element == m_maximised)
+    if (element == Maximised())
         SetMaximised(nullptr);
-}
-
-void Display::SetMaximised(const LMRTramelDisplay* element)
-{
-    m_maximised = element;
-    for (auto* part : std::initializer_list<QWidget*>{tlbDisplay, tbsItemSelect, m_splitter, ctlItemSummary})
-        part->setVisible(!m_maximised);
-    LMRDisplay_Refresh();
-    if (m_maximised)
-        emit OnMaximise();
-    else
-        emit OnRestore();
-}
-
-void Display::LMRDisplay_Refresh()
-{
-    m_geometry = LayOutDisplay(size(), tlbDisplay->sizeHint(), m_splitterRatio, m_maximised);
-    tlbDisplay->setGeometry(m_geometry.toolbar);
-    tbsItemSelect->setGeometry(m_geometry.tabs);
-    m_splitter->setGeometry(m_geometry.splitter);
-    ctlItemSummary->setGeometry(m_geometry.summary);
-    for (const auto& favourite : tbsItemSelect->All())
-        favourite->element->setGeometry(m_geometry.elements);
-    update();
-}
-
-void Display::resizeEvent(QResizeEvent* /*event*/)
-{
-    LMRDisplay_Refresh();
-}
-
-void Display::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    DrawDisplayFrame(painter, m_geometry);
-}
-
-bool Display::ItemSummaryIsVisible() const
-{
-    return ctlItemSummary->isVisibleTo(this);
-}
-
-bool Display::DisplayToolbarIsVisible() const
-{
-    return tlbDisplay->isVisibleTo(this);
-}
-
-bool Display::ItemSelectIsVisible() const
-{
-    return tbsItemSelect->isVisibleTo(this);
 }
 
 LMRTramelDisplay& Display::FirstElement() const

@@ -3,21 +3,11 @@
 
 #include "archive/client/connection.h"
 #include "client/shell/display_frame.h"
-#include "client/shell/favourite_tabs.h"
 #include "platform/ui/image_list.h"
-
-#include <QWidget>
-
-namespace vellum {
-class SplitterBand;
-class Toolbar;
-} // namespace vellum
 
 namespace vellum::client {
 
-class Summary;
-
-class Display : public QWidget
+class Display : public DisplayFrame
 {
     Q_OBJECT
 
@@ -36,13 +26,6 @@ public:
     bool AddAttributeByID(int attributeId, int itemId);
     bool RemoveAttribute(int attributeId);
 
-    void Refresh() { update(); }
-    void LMRDisplay_Refresh();
-
-    bool ItemSummaryIsVisible() const;
-    bool DisplayToolbarIsVisible() const;
-    bool ItemSelectIsVisible() const;
-
     // These act on display element 1, whichever tab is current, and raise when there is none.
     void MaximiseSlot(int index);
     void RestoreSlot(int index);
@@ -51,17 +34,10 @@ public:
     void TestRefreshDisplayData();
     int TestGetDisplayCount() const;
 
-signals:
-    void OnMaximise();
-    void OnRestore();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void SetUpToolbar();
     void SetUpSummary();
+    void tlbDisplay_ButtonClick(const QString& key);
 
     void NewFavourite();
     OpenFavouritePtr Open(const FavouriteKey& key, const LMRPropBagPtr& bag, const QIcon& icon);
@@ -75,7 +51,6 @@ private:
     void ctlTramelDisplay_Hide();
     void CloseFavouriteTab(const OpenFavouritePtr& favourite);
 
-    void SetMaximised(const LMRTramelDisplay* element);
     bool AcceptsDrop(const QString& text) const;
     bool Drop(const QString& text);
 
@@ -83,17 +58,9 @@ private:
     void m_oQRXClient_ItemUpdated(int itemId);
     void m_oQRXClient_StateChanged(ConnectionState state);
 
-    Toolbar* tlbDisplay;
-    FavouriteTabs* tbsItemSelect;
-    SplitterBand* m_splitter;
-    Summary* ctlItemSummary;
     ImageList imlTabs;
-
     QRXConnectionPtr m_oQRXClient;
     int m_iNewCount = 0;
-    double m_splitterRatio = 0.75;
-    const LMRTramelDisplay* m_maximised = nullptr; // the element with a maximised slot
-    DisplayGeometry m_geometry;
 };
 
 } // namespace vellum::client

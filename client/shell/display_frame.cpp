@@ -1,17 +1,18 @@
 #include "client/shell/display_frame.h"
 
+#include "client/display/tramel_display.h"
 #include "client/foundation/drawing.h"
+#include "client/summary/summary.h"
+#include "platform/ui/splitter_band.h"
+#include "platform/ui/toolbar.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
 namespace vellum::client {
 
 namespace {
-
-int HeaderBottom(const DisplayGeometry& geometry)
-{
-    return geometry.toolbar.y() + geometry.toolbar.height() + 3;
-}
 
 QRect Between(int left, int top, int right, int bottom)
 {
@@ -20,40 +21,101 @@ QRect Between(int left, int top, int right, int bottom)
 
 } // namespace
 
-DisplayGeometry LayOutDisplay(QSize size, QSize toolbar, double ratio, bool maximised)
+DisplayFrame::DisplayFrame(QWidget* parent)
+    : QWidget(parent)
+    , tlbDisplay(new Toolbar(this))
+    , tbsItemSelect(new FavouriteTabs(this))
+    , ctlItemSummary(new Summary(this))
+    , m_splitter(new SplitterBand(Qt::Vertical, this))
 {
-    const int width = size.width();
-    const int splitterTop = static_cast<int>(SnapToPixel(size.height() * ratio));
-
-    DisplayGeometry geometry{size};
-    geometry.toolbar = {QPoint(13, 5), toolbar};
-    geometry.tabs = Between(13 + toolbar.width() + 5, 5, width - 10, 5 + toolbar.height());
-    geometry.elements = maximised ? QRect({}, size) : Between(1, HeaderBottom(geometry), width - 1, splitterTop - 2);
-    geometry.splitter = {0, splitterTop, width, SplitterThickness};
-    geometry.summary = Between(0, splitterTop + SplitterThickness + 1, width, size.height());
-    return geometry;
+    connect(m_splitter, &SplitterBand::Dragged, this, &DisplayFrame::MoveSplitter);
 }
 
-double SplitterRatioAt(int y, int height)
+int DisplayFrame::HeaderBottom() const
 {
-    return std::max<double>(std::min(y, height - SplitterThickness), height * 0.25) / std::max(height, 1);
+    return tlbDisplay->y() + tlbDisplay->height() + 3;
 }
 
-void DrawDisplayFrame(QPainter& painter, const DisplayGeometry& geometry)
+int DisplayFrame::SplitterTop() const
 {
-    const int width = geometry.size.width();
-    const int headerBottom = HeaderBottom(geometry);
-    const int splitterTop = geometry.splitter.y();
+    return static_cast<int>(SnapToPixel(height() * m_splitterRatio));
+}
+
+QRect DisplayFrame::ElementArea() const
+{
+    return m_maximised ? rect() : Between(1, HeaderBottom(), width() - 1, SplitterTop() - 2);
+}
+
+void DisplayFrame::LMRDisplay_Refresh()
+{
+    const auto toolbar = tlbDisplay->sizeHint();
+    tlbDisplay->setGeometry({QPoint(13, 5), toolbar});
+    tbsItemSelect->setGeometry(Between(13 + toolbar.width() + 5, 5, width() - 10, 5 + toolbar.height()));
+    m_splitter->setGeometry(0, SplitterTop(), width(), SplitterThickness);
+    ctlItemSummary->setGeometry(Between(0, SplitterTop() + SplitterThickness + 1, width(), height()));
+    for (const auto& favourite : tbsItemSelect->All())
+        favourite->element->setGeometry(ElementArea());
+    update();
+}
+
+// The elements keep a quarter, and the splitter stays within reach.
+void DisplayFrame::MoveSplitter(int y)
+{
+    const double top = std::max<double>(std::min(y, height() - SplitterThickness), height() * 0.25);
+    m_splitterRatio = top / std::max(height(), 1);
+    LMRDisplay_Refresh();
+}
+
+void DisplayFrame::SetMaximised(const LMRTramelDisplay* element)
+{
+    m_maximised = element;
+    for (auto* part : std::initializer_list<QWidget*>{tlbDisplay, tbsItemSelect, m_splitter, ctlItemSummary})
+        part->setVisible(!m_maximised);
+    LMRDisplay_Refresh();
+    if (m_maximised)
+        emit OnMaximise();
+    else
+        emit OnRestore();
+}
+
+bool DisplayFrame::ItemSummaryIsVisible() const
+{
+    return ctlItemSummary->isVisibleTo(this);
+}
+
+bool DisplayFrame::DisplayToolbarIsVisible() const
+{
+    return tlbDisplay->isVisibleTo(this);
+}
+
+bool DisplayFrame::ItemSelectIsVisible() const
+{
+    return tbsItemSelect->isVisibleTo(this);
+}
+
+void DisplayFrame::resizeEvent(QResizeEvent* /*event*/)
+{
+    LMRDisplay_Refresh();
+}
+
+void DisplayFrame::paintEvent(QPaintEvent* /*event*/)
+{
+    DrawDisplayFrame();
+}
+
+void DisplayFrame::DrawDisplayFrame()
+{
     const auto face = TranslateSysColor(ColorButtonFace);
     const auto window = TranslateSysColor(ColorWindow);
 
-    PaintEdge(painter, EdgeStyle::Sunken, 1, 1, width, splitterTop);
-    PaintRectangle(painter, face, face, 1, 1, width - 2, headerBottom);
+    QPainter painter(this);
+    PaintEdge(painter, EdgeStyle::Sunken, 1, 1, width(), SplitterTop());
+    PaintRectangle(painter, face, face, 1, 1, width() - 2, HeaderBottom());
     PaintGripper(painter, 6, 5);
-    PaintRectangle(painter, window, window, 1, headerBottom, width - 2, splitterTop - 2);
+    PaintRectangle(painter, window, window, 1, HeaderBottom(), width() - 2, SplitterTop() - 2);
     // The tabs are as high as the toolbar, so one bevel goes round both.
-    PaintBevel(painter, EdgeStyle::Raised, 2, 2, width - 1, headerBottom);
-    PaintVerticalLine(painter, geometry.toolbar.x() + geometry.toolbar.width() + 2, 8, 24);
+    PaintBevel(painter, EdgeStyle::Raised, 2, 2, width() - 1, HeaderBottom());
+    PaintVerticalLine(painter, tlbDisplay->x() + tlbDisplay->width() + 2, 8, 24);
 }
 
 } // namespace vellum::client

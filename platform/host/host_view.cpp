@@ -40,6 +40,12 @@ QWebEngineScript StartUpScript(const QString& source, const QJsonObject& host, Q
     return script;
 }
 
+bool SameOrigin(const QUrl& one, const QUrl& other)
+{
+    const int usualPort = one.scheme() == "https" ? 443 : 80;
+    return one.scheme() == other.scheme() && one.host() == other.host() && one.port(usualPort) == other.port(usualPort);
+}
+
 // An HTTP error comes with a page of the server's own, and a load that was given up leaves the old page in place.
 bool LeavesNoPage(const QWebEngineLoadingInfo& load)
 {
@@ -66,6 +72,11 @@ HostView::HostView(const PublicClasses& classes, const QUrl& trusted, QWebEngine
     connect(m_channel, &PageChannel::FromPage, this, [this](const QString& document, const QString& json) {
         if (m_current && document == m_document)
             m_current->Receive(QJsonDocument::fromJson(json.toUtf8()).object());
+    });
+    // A stranger's page can keep its script too busy to announce itself, and would go on showing under our controls.
+    connect(m_view, &QWebEngineView::urlChanged, this, [this, trusted](const QUrl& url) {
+        if (!SameOrigin(url, trusted))
+            EndDocument();
     });
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& load) {
         if (LeavesNoPage(load)) {
@@ -115,12 +126,9 @@ void HostView::BeginDocument(const QString& document)
 
     connect(m_current, &PageObjects::Send, this,
             [this, document](const QJsonObject& message) { emit m_channel->ToPage(document, ToJson(message)); });
-    connect(
-        m_current, &PageObjects::ReadyToDestroy, this,
-        [this, ended = m_current] {
-            std::erase_if(m_documents, [ended](const auto& objects) { return objects.get() == ended; });
-        },
-        Qt::QueuedConnection);
+    connect(m_current, &PageObjects::ReadyToDestroy, this, [this, ended = m_current] {
+        std::erase_if(m_documents, [ended](const auto& objects) { return objects.get() == ended; });
+    });
 }
 
 void HostView::EndDocument()

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -29,14 +30,19 @@ QRect ToRect(const QJsonValue& edges, double zoom)
     return {edge(0), edge(1), edge(2) - edge(0), edge(3) - edge(1)};
 }
 
-void DismissInnermostLoop()
+// The window over which a dialog or menu stands, however many dialogs lie between. Null when there is none.
+const QWindow* WindowBeneath(const QWidget& dialog)
 {
-    if (auto* popup = QApplication::activePopupWidget())
-        popup->close();
-    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
-    else
-        QDrag::cancel();
+    const auto* window = dialog.windowHandle();
+    while (window && window->type() != Qt::Window)
+        window = window->transientParent();
+    return window;
+}
+
+QWidget* InnermostDialogOrMenu()
+{
+    auto* menu = QApplication::activePopupWidget();
+    return menu ? menu : QApplication::activeModalWidget();
 }
 
 bool CanBeUsed(const QWidget& widget)
@@ -101,7 +107,8 @@ PageObjects::PageObjects(const PublicClasses& classes, QWebEngineView& view)
     , m_view(view)
 {
     m_proceed.setSingleShot(true);
-    connect(&m_proceed, &QTimer::timeout, this, &PageObjects::Proceed);
+    // Not from within the timer's own event, which would keep it from firing while a call's dialog is open.
+    connect(&m_proceed, &QTimer::timeout, this, &PageObjects::Proceed, Qt::QueuedConnection);
 }
 
 PageObjects::~PageObjects()
@@ -111,10 +118,17 @@ PageObjects::~PageObjects()
 
 void PageObjects::Receive(const QJsonObject& message)
 {
-    if (m_ended || Place(message))
+    if (m_ended)
         return;
-    m_waiting.enqueue(message);
-    m_proceed.start(0);
+    // A control follows its element at once, even while calls have to wait.
+    if (message["action"] == "place") {
+        const int handle = message["handle"].toInt();
+        m_places[handle] = message;
+        Place(handle);
+    } else {
+        m_waiting.enqueue(message);
+        m_proceed.start(0);
+    }
 }
 
 void PageObjects::End()
@@ -130,8 +144,25 @@ void PageObjects::End()
 // it left it.
 bool PageObjects::IsControlCodeRunning() const
 {
-    return m_running || thread()->loopLevel() > 1 || QApplication::activeModalWidget()
-        || QApplication::activePopupWidget();
+    return m_running || thread()->loopLevel() > 1 || InnermostDialogOrMenu();
+}
+
+// What another window has open, or the next page by alert() or confirm(), is for the user to answer.
+void PageObjects::DismissInnermostLoop() const
+{
+    auto* open = InnermostDialogOrMenu();
+    if (!open) {
+        QDrag::cancel();
+        return;
+    }
+    const auto* beneath = WindowBeneath(*open);
+    const bool ofOtherWindow = !m_running && beneath && beneath != m_view.window()->windowHandle();
+    if (ofOtherWindow || open->parentWidget() == &m_view)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(open))
+        dialog->reject();
+    else
+        open->close();
 }
 
 void PageObjects::Proceed()
@@ -143,15 +174,13 @@ void PageObjects::Proceed()
     } else if (m_ended) {
         emit ReadyToDestroy();
     } else if (!m_waiting.isEmpty()) {
-        // One message a turn, and not from within the timer's own event, which would keep it from firing meanwhile.
-        m_running = true;
-        QMetaObject::invokeMethod(
-            this, [this, message = m_waiting.dequeue()] { Run(message); }, Qt::QueuedConnection);
+        Run(m_waiting.dequeue());
     }
 }
 
 void PageObjects::Run(const QJsonObject& message)
 {
+    m_running = true;
     QJsonObject answer{{"answers", message["request"]}};
     if (const auto error = Attempt([&] { answer["result"] = m_handles.Encode(Perform(message)); })) {
         answer["error"] = QJsonObject{
@@ -165,9 +194,6 @@ void PageObjects::Run(const QJsonObject& message)
 
 ScriptValue PageObjects::Perform(const QJsonObject& message)
 {
-    if (m_ended || Place(message))
-        return {};
-
     const auto action = message["action"].toString();
     const int handle = message["handle"].toInt();
     const auto member = message["member"].toString();
@@ -181,6 +207,7 @@ ScriptValue PageObjects::Perform(const QJsonObject& message)
         Create(handle, QUuid::fromString(message["classId"].toString()), message["parameters"].toObject());
     } else if (action == "destroy") {
         m_frames.erase(handle);
+        m_places.remove(handle);
         m_handles.Remove(handle);
     }
     return {};
@@ -199,6 +226,7 @@ void PageObjects::Create(int handle, const QUuid& classId, const QJsonObject& pa
     m_handles.Add(handle, component.object);
     if (component.widget)
         m_frames[handle] = std::make_unique<ControlFrame>(m_view.parentWidget(), component);
+    Place(handle);
 
     const auto raise = [self = QPointer(this), handle](const QString& event, const ScriptArguments& arguments) {
         if (self && !self->m_ended)
@@ -208,18 +236,17 @@ void PageObjects::Create(int handle, const QUuid& classId, const QJsonObject& pa
         join(component.object.target.get(), raise);
 }
 
-// A control follows its element at once, even while calls have to wait.
-bool PageObjects::Place(const QJsonObject& message)
+void PageObjects::Place(int handle)
 {
-    const auto frame = m_frames.find(message["handle"].toInt());
-    if (message["action"] != "place" || frame == m_frames.end())
-        return false;
+    const auto frame = m_frames.find(handle);
+    if (frame == m_frames.end())
+        return;
+    const auto place = m_places.value(handle);
     const auto onView = [&](const char* key) {
-        return ToRect(message[key], m_view.zoomFactor()).translated(m_view.pos());
+        return ToRect(place[key], m_view.zoomFactor()).translated(m_view.pos());
     };
     const auto visible = onView("visible");
     frame->second->Place(onView("element"), visible.isEmpty() ? QRect() : visible & m_view.geometry());
-    return true;
 }
 
 } // namespace vellum

@@ -29,22 +29,25 @@ public:
 
 signals:
     void Send(const QJsonObject& message);
+    // The receiver must destroy it at once: by the next turn, a timer of its controls may have opened a dialog.
     void ReadyToDestroy();
 
 private:
     class ControlFrame;
 
     bool IsControlCodeRunning() const;
+    void DismissInnermostLoop() const;
     void Proceed();
     void Run(const QJsonObject& message);
     ScriptValue Perform(const QJsonObject& message);
     void Create(int handle, const QUuid& classId, const QJsonObject& parameters);
-    bool Place(const QJsonObject& message);
+    void Place(int handle);
 
     const PublicClasses& m_classes;
     QWebEngineView& m_view;
     ScriptHandles m_handles;
     std::map<int, std::unique_ptr<ControlFrame>> m_frames;
+    QHash<int, QJsonObject> m_places; // the last word on each element, which may come before its control is made
     QQueue<QJsonObject> m_waiting;
     QTimer m_proceed;
     bool m_running = false;

@@ -67,7 +67,7 @@ bool WebPane::Busy() const
 
 void WebPane::CreateView()
 {
-    // The scripts that join a page to the controls live in the host's profile, so this one has a profile of its own.
+    // A profile of its own, so that the page shares no cookie with the one that hosts the controls.
     m_profile = std::make_unique<QWebEngineProfile>();
     m_view = std::make_unique<QWebEngineView>(m_profile.get(), this);
     SetUpWebView(*m_view);

@@ -1,4 +1,5 @@
 #include "platform/host/host_view.h"
+#include "platform/host/page_objects.h"
 #include "platform/host/script_binding.h"
 #include "platform/http/listener.h"
 #include "tests/platform/host/gauge.h"
@@ -9,9 +10,12 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -47,9 +51,22 @@ constexpr auto GaugePage = R"(<!DOCTYPE html><body style="margin: 0; height: 200
 
 http::Response ServePage(const http::Request& request)
 {
-    if (request.Path() == "/missing")
+    const auto path = request.Path();
+    if (path == "/missing")
         return http::PlainText(http::Status::NotFound, "Not here");
-    return {http::Status::Ok, {{"Content-Type", "text/html"}}, request.Path() == "/" ? GaugePage : "<p>Plain"};
+    if (path == "/silent")
+        return {http::Status::NotFound, {}, ""};
+    if (path == "/download")
+        return {http::Status::Ok, {{"Content-Type", "application/zip"}}, "PK"};
+    if (path == "/picture")
+        return {http::Status::Ok, {{"Content-Type", "image/gif"}}, "GIF89a"};
+    if (path == "/sandbox")
+        return {http::Status::Ok, {{"Content-Type", "text/html"}, {"Content-Security-Policy", "sandbox"}}, GaugePage};
+    if (path.startsWith("/to/"))
+        return {http::Status::Found, {{"Location", "http://" + path.mid(4)}}, ""};
+    if (path == "/busy")
+        return {http::Status::Ok, {{"Content-Type", "text/html"}}, "<script>for (;;);</script>"};
+    return {http::Status::Ok, {{"Content-Type", "text/html"}}, path == "/" ? GaugePage : "<p>Plain"};
 }
 
 class HostViewTest : public testing::Test
@@ -68,9 +85,14 @@ protected:
 
     void Load(const QUrl& url)
     {
-        QSignalSpy finished(&m_host.View(), &QWebEngineView::loadFinished);
+        bool finished = false;
+        const QObject listener;
+        QObject::connect(m_host.View().page(), &QWebEnginePage::loadingChanged, &listener,
+                         [&](const QWebEngineLoadingInfo& load) {
+                             finished |= load.url() == url && load.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+                         });
         m_host.View().load(url);
-        ASSERT_TRUE(WaitUntil([&] { return !finished.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return finished; }));
     }
 
     QPointer<Gauge> LoadGauge()
@@ -168,6 +190,24 @@ TEST_F(HostViewTest, TheControlFollowsItsElementAndEndsWithIt)
     EXPECT_FALSE(gauge);
 }
 
+TEST_F(HostViewTest, AnElementThatMovesWhileItsControlIsBeingMadeKeepsItsLastPlace)
+{
+    PageObjects objects(m_classes, m_host.View());
+    const auto place = [&](int width) {
+        objects.Receive({{"action", "place"}, {"handle", 1}, {"element", QJsonArray{0, 0, width, 50}}});
+    };
+    QObject::connect(&objects, &PageObjects::Send, [&](const QJsonObject& message) {
+        if (message["answers"] == 1)
+            place(300);
+    });
+
+    objects.Receive({{"action", "create"}, {"handle", 1}, {"classId", m_classes[0].id.toString()}, {"request", 1}});
+    place(200);
+    objects.Receive({{"action", "call"}, {"handle", 1}, {"member", "Raise"}});
+    ASSERT_TRUE(WaitUntil([&] { return m_host.findChild<Gauge*>() && m_host.findChild<Gauge*>()->Level() == 1; }));
+    EXPECT_EQ(m_host.findChild<Gauge*>()->width(), 300);
+}
+
 TEST_F(HostViewTest, PagesOfAnotherOriginGetNoControl)
 {
     const auto gauge = LoadGauge();
@@ -182,18 +222,64 @@ TEST_F(HostViewTest, PagesOfAnotherOriginGetNoControl)
     EXPECT_FALSE(m_host.findChild<Gauge*>());
 }
 
-// Dialogs run loops of their own inside the event loop, so these two tests run one, as the viewer does.
+TEST_F(HostViewTest, NoControlStaysOverWhateverReplacesItsPage)
+{
+    const http::Listener stranger({}, ServePage);
+    for (const auto& url :
+         {UrlOf(m_server, "/to/" + stranger.Address().ToText()), UrlOf(m_server, "/silent"),
+          UrlOf(stranger, "/picture"), UrlOf(stranger, "/sandbox"), QUrl("about:blank"), UrlOf(stranger, "/busy")}) {
+        const auto gauge = LoadGauge();
+        m_host.View().page()->runJavaScript("location = '" + url.toString() + "'");
+        EXPECT_TRUE(WaitUntil([&] { return !gauge; })) << url.toString();
+        EXPECT_FALSE(m_host.findChild<Gauge*>()) << url.toString();
+    }
+}
+
+TEST_F(HostViewTest, AControlLivesAsLongAsItsDocumentAndHistoryBringsANewOne)
+{
+    const auto gauge = LoadGauge();
+    for (const QString stay : {"location.hash = 'further'", "history.pushState(0, '', '/?other')",
+                               "location = '/download'", "location = 'nothing:here'"}) {
+        Run("(" + stay + ", new Promise(later => setTimeout(later, 300)))");
+        EXPECT_EQ(Run("gauge.Level"), "5") << stay;
+    }
+
+    const http::Listener stranger({}, ServePage);
+    Load(UrlOf(stranger));
+    m_host.View().back();
+    EXPECT_TRUE(WaitUntil([&] { return !gauge && m_host.findChild<Gauge*>(); }));
+    EXPECT_EQ(Run("gauge.Caption"), "Flow & level");
+}
+
+TEST_F(HostViewTest, FramesGetNoControl)
+{
+    const http::Listener stranger({}, ServePage);
+    for (const auto* outer : {&m_server, &stranger}) {
+        Load(UrlOf(*outer, "/plain"));
+        EXPECT_EQ(
+            Run(QString(R"(new Promise(done => document.body.append(Object.assign(document.createElement('iframe'),
+                                     {src: '%1', onload: () => setTimeout(done, 300, 'loaded')}))))")
+                    .arg(UrlOf(m_server).toString())),
+            "loaded");
+        EXPECT_FALSE(m_host.findChild<Gauge*>());
+    }
+}
+
+// Dialogs run loops of their own inside the event loop, so these tests run one, as the viewer does.
 void RunLoopUntil(const std::function<bool()>& step)
 {
     QEventLoop loop;
     QTimer timer;
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (step())
+        if (auto* dialog = QApplication::activeModalWidget(); dialog && deadline.hasExpired())
+            dialog->close();
+        else if (step() || deadline.hasExpired())
             loop.quit();
     });
     timer.start(10);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
+    EXPECT_FALSE(deadline.hasExpired());
 }
 
 TEST_F(HostViewTest, CallsWaitWhileADialogIsOpen)
@@ -228,6 +314,46 @@ TEST_F(HostViewTest, LeavingThePageClosesTheDialogsBeforeItEndsTheControl)
     EXPECT_FALSE(gauge);
     EXPECT_EQ(changes.size(), 1);
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(HostViewTest, AControlWhoseElementIsRemovedOutlivesItsDialogs)
+{
+    const auto gauge = LoadGauge();
+    QSignalSpy changes(gauge, &Gauge::Changed);
+    m_host.View().page()->runJavaScript("gauge.AskTwice()");
+
+    bool removed = false;
+    RunLoopUntil([&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box && !std::exchange(removed, true))
+            m_host.View().page()->runJavaScript("gauge.remove()");
+        else if (box && !gauge->isVisible())
+            box->accept();
+        return !gauge;
+    });
+    EXPECT_EQ(changes.size(), 1);
+}
+
+TEST_F(HostViewTest, APageThatGoesLeavesTheDialogsOfAnotherWindowOpen)
+{
+    const auto gauge = LoadGauge();
+    ASSERT_TRUE(WaitUntil([&] { return gauge->isVisible(); }));
+    QWidget otherWindow;
+    otherWindow.show();
+
+    auto answer = PromptAnswer::No;
+    QTimer::singleShot(0, [&] {
+        m_host.View().page()->runJavaScript("location = '/plain'");
+        answer = ShowMessageBox(&otherWindow, "Save?", {}, PromptIcon::Question, PromptButtons::OkCancel);
+    });
+    int turns = 0;
+    RunLoopUntil([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && !gauge->isVisible() && ++turns == 20)
+            box->defaultButton()->click();
+        return !gauge;
+    });
+    EXPECT_EQ(answer, PromptAnswer::Ok);
 }
 
 TEST_F(HostViewTest, OnlyAServerThatGivesNoAnswerLosesThePage)

@@ -1,6 +1,7 @@
 #include "platform/ui/prompts.h"
 
 #include "platform/ui/busy_pointer.h"
+#include "platform/ui/image_list.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -17,25 +18,27 @@ namespace vellum {
 namespace {
 
 constexpr auto DefaultTitle = "Vellum";
+constexpr int BoxIconSize = 32;
 constexpr int InputBoxWidth = 400;
 
 Prompter* currentPrompter = nullptr;
 
-QMessageBox::Icon BoxIcon(PromptIcon icon)
+// Without a desktop theme, Qt's own pictures are small bitmaps that blur on a dense screen.
+QIcon BoxIcon(PromptIcon icon)
 {
     switch (icon) {
     case PromptIcon::Information:
-        return QMessageBox::Information;
+        return IconFromFile(":/prompts/information.svg");
     case PromptIcon::Question:
-        return QMessageBox::Question;
+        return IconFromFile(":/prompts/question.svg");
     case PromptIcon::Exclamation:
-        return QMessageBox::Warning;
+        return IconFromFile(":/prompts/exclamation.svg");
     case PromptIcon::Critical:
-        return QMessageBox::Critical;
+        return IconFromFile(":/prompts/critical.svg");
     case PromptIcon::None:
         break;
     }
-    return QMessageBox::NoIcon;
+    return {};
 }
 
 using Choice = std::pair<QMessageBox::StandardButton, PromptAnswer>;
@@ -103,7 +106,8 @@ PromptAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& 
     if (currentPrompter)
         return currentPrompter->Message({text, title, icon, buttons});
 
-    QMessageBox box(BoxIcon(icon), title.isEmpty() ? DefaultTitle : title, text);
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? DefaultTitle : title, text);
+    box.setIconPixmap(BoxIcon(icon).pixmap(BoxIconSize));
     box.setTextFormat(Qt::PlainText);
     const auto choices = Choices(buttons);
     for (const auto& choice : choices)

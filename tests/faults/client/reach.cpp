@@ -14,7 +14,7 @@ namespace vellum::test {
 namespace {
 
 // Without the names and numbers in it, which would make every message a new one.
-QString Gist(QString text)
+QString Gist(const QString& text)
 {
     static const QRegularExpression particulars(R"('.*'|\d+)");
     return text.simplified().remove(particulars).remove('&').left(120);

@@ -95,12 +95,6 @@ void Chart::SetTitle(const QString& title)
     Repaint();
 }
 
-void Chart::SetTitleVisible(bool visible)
-{
-    m_content.titleVisible = visible;
-    Repaint();
-}
-
 void Chart::SetLegendVisible(bool visible)
 {
     m_content.legendVisible = visible;

@@ -43,7 +43,6 @@ public:
     const QString& Title() const { return m_content.title; }
     void SetTitle(const QString& title);
     bool TitleVisible() const { return m_content.titleVisible; }
-    void SetTitleVisible(bool visible);
     bool LegendVisible() const { return m_content.legendVisible; }
     void SetLegendVisible(bool visible);
     bool View3D() const { return m_content.view3D; }

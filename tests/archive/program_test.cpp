@@ -142,7 +142,8 @@ TEST_F(Program, DocumentedWayOfLoadingDataWorks)
     EXPECT_EQ(samples->Value(0, 1), Variant(1421.5));
     const auto events = read("Overheat");
     ASSERT_EQ(events->RecordCount(), 2);
-    EXPECT_TRUE(events->Value(1, 2).IsNull());
+    EXPECT_EQ(events->Value(1, 2), Variant(At("2024-05-03 14:40:00")));
+    EXPECT_TRUE(events->Value(1, 3).IsNull()) << "an empty cell is no time";
 }
 
 } // namespace vellum::test

@@ -47,9 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto type = event->type();
-        return watched->isWidgetType()
-            && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                || type == QEvent::MouseButtonDblClick);
+        const bool isButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                           || type == QEvent::MouseButtonDblClick;
+        return isButton && watched->isWidgetType();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/faults/client/hands.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -81,12 +82,19 @@ void Hands::Strike(QKeyCombination key, const QString& text)
 
 void Hands::Type(const QString& text)
 {
-    // A few characters singly, for the filters on keys, and the rest as an input method would deliver it.
+    // A few characters singly, for the filters on keys, and the rest as an input method would deliver it. No keyboard
+    // puts four characters into one key event, and the web engine aborts on one that does.
     constexpr int Singly = 3;
     for (const QChar character : text.left(Singly))
         Strike(static_cast<Qt::Key>(character.toUpper().unicode()), character);
-    if (text.size() > Singly)
-        Strike(Qt::Key_unknown, text.mid(Singly));
+    if (text.size() <= Singly)
+        return;
+    Then([rest = text.mid(Singly)] {
+        QInputMethodEvent event;
+        event.setCommitString(rest);
+        if (auto* receiver = QApplication::focusObject())
+            QApplication::sendEvent(receiver, &event);
+    });
 }
 
 void Hands::Then(std::function<void()> step)

@@ -11,9 +11,6 @@ using namespace vellum::test;
 
 namespace {
 
-const QString Saved = "Item was saved successfully";
-const QString BoilerTrendsPath = "Favorites/Engineering/Boiler Trends";
-
 class SavingTest : public DisplayTest
 {
 protected:

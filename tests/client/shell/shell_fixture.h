@@ -17,6 +17,9 @@
 
 namespace vellum::test {
 
+inline const QString Saved = "Item was saved successfully";
+inline const QString BoilerTrendsPath = "Favorites/Engineering/Boiler Trends";
+
 class DisplayTest : public testing::Test
 {
 protected:

@@ -13,9 +13,6 @@ using namespace vellum::test;
 
 namespace {
 
-const QString Saved = "Item was saved successfully";
-const QString BoilerTrendsPath = "Favorites/Engineering/Boiler Trends";
-
 class TwoUsers : public DisplayTest
 {
 protected:

@@ -93,6 +93,27 @@ std::optional<QTime> TakeTime(QString& text)
     return time;
 }
 
+// The character at the start, whole where it takes two UTF-16 units, as the month names of Chakma and Adlam do.
+char32_t FirstCharacter(QStringView text)
+{
+    if (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return text.isEmpty() ? U'\0' : text[0].unicode();
+}
+
+bool StartsWithLetter(QStringView text)
+{
+    return QChar::isLetter(FirstCharacter(text));
+}
+
+// Marks that only steer the direction of the text. Arabic short dates hold them between their fields.
+bool IsDirectionMark(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return unit == u'\u061C' || unit == u'\u200E' || unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E')
+        || (unit >= u'\u2066' && unit <= u'\u2069');
+}
+
 struct DateParts
 {
     struct Number
@@ -109,14 +130,14 @@ const Conventions::Word* WordAt(QStringView text, const Conventions& conventions
 {
     const auto found = std::ranges::find_if(conventions.words, [text](const Conventions::Word& word) {
         const auto length = word.text.size();
-        return text.startsWith(word.text, Qt::CaseInsensitive) && (length == text.size() || !text[length].isLetter());
+        return text.startsWith(word.text, Qt::CaseInsensitive) && !StartsWithLetter(text.sliced(length));
     });
     return found == conventions.words.end() ? nullptr : &*found;
 }
 
 std::optional<DateParts> SplitDate(QStringView text, const Conventions& conventions)
 {
-    const bool hasWords = std::ranges::any_of(text, [](QChar c) { return c.isLetter(); });
+    const bool hasWords = std::ranges::any_of(text.toUcs4(), [](char32_t c) { return QChar::isLetter(c); });
     const auto isDigit = [](QChar c) { return c >= '0' && c <= '9'; };
 
     DateParts parts;
@@ -186,7 +207,7 @@ QDate JoinDate(const DateParts& parts, const Conventions& conventions)
 // Keeps 1.5, 1,5 and 1 5 from being taken for days of this year.
 bool LooksLikeDate(const QString& text, const DateParts& parts, const Conventions& conventions)
 {
-    if (!text[0].isLetterOrNumber())
+    if (!text[0].isNumber() && !StartsWithLetter(text))
         return false;
     return parts.namedMonth || parts.numbers.size() == 3 || text.contains('/') || text.contains('-')
         || (conventions.dotted && text.endsWith('.'));
@@ -196,11 +217,14 @@ bool LooksLikeDate(const QString& text, const DateParts& parts, const Convention
 
 std::optional<LocalTime> ParseLocalTime(QStringView text)
 {
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > LongestDateText)
+    if (text.trimmed().size() > LongestDateText)
+        return std::nullopt;
+    QString rest = text.toString();
+    std::ranges::replace_if(rest, IsDirectionMark, QChar(' '));
+    rest = rest.trimmed();
+    if (rest.isEmpty())
         return std::nullopt;
 
-    QString rest = text.toString();
     const auto time = TakeTime(rest);
     if (time && !time->isValid())
         return std::nullopt;

@@ -77,7 +77,8 @@ TEST(LocaleText, DatesAreWrittenAndReadBackInTheUsersLocale)
     const auto time = test::At("2024-05-03 14:30:05");
     const std::tuple<const char*, bool, const char*> cases[] = {{"en_US", false, "5/3/2024 2:30:05 PM"},
                                                                 {"en_US", true, "5/3/2024 14:30:05"},
-                                                                {"de_DE", false, "03.05.2024 14:30:05"}};
+                                                                {"de_DE", false, "03.05.2024 14:30:05"},
+                                                                {"ar_EG", false, "3\u200F/5\u200F/2024 2:30:05 PM"}};
     for (const auto& [name, fixed24h, text] : cases) {
         const ScopedLocale locale{QLocale(name)};
         EXPECT_EQ(FormatDateTime(time, GetDefaultDateTimeFormat(fixed24h)), text);

@@ -1,4 +1,6 @@
+#include "client/foundation/locale_text.h"
 #include "client/summary/editor/picker_popup.h"
+#include "platform/core/date_pattern.h"
 #include "platform/core/user_locale.h"
 #include "platform/ui/clipboard.h"
 #include "tests/client/summary/cell_input.h"
@@ -268,6 +270,25 @@ TEST_F(ValueCell, CalendarFollowsArrowsAndGreyDays)
     EXPECT_EQ(cell->Value(), "03.01.2024 09:30:00");
     EXPECT_EQ(cell->FormattedText(), "03 Januar 2024 09:30:00");
     EXPECT_EQ(events, QStringList("Change"));
+}
+
+TEST_F(ValueCell, PickedDateIsTakenInEveryScript)
+{
+    // Arabic short dates hold right-to-left marks, and Chakma and Adlam month names need two UTF-16 units a letter.
+    for (const auto* name : {"ar_EG", "ccp_BD", "ff_Adlm_SN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        for (const QString& pattern : {GetDefaultDateTimeFormat(false), QString("dd mmmm yyyy HH:MM:SS")}) {
+            Edit(CellControlType::DateTime, "2024-01-15 08:30");
+            cell->SetDateTimeFormat(pattern);
+            Press(Qt::Key_F4);
+            ClickDay(OpenCalendar(), {2024, 1, 29});
+            ClickButton(*Popup(), "OK");
+            EXPECT_EQ(cell->Value(), FormatGeneralDate(At("2024-01-29 08:30:00")));
+            Press(Qt::Key_Return);
+            EXPECT_EQ(events, QStringList({"Change", "KeyDown"})) << name << " " << pattern;
+        }
+    }
+    EXPECT_TRUE(prompts.Asked().empty());
 }
 
 TEST_F(ValueCell, TimeCanBeTypedAsSoonAsThePickerOpens)

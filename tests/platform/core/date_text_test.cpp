@@ -53,18 +53,52 @@ TEST(DateParser, ReadsWhatPeopleType)
         EXPECT_FALSE(ParseDateTime(text)) << text;
 }
 
-TEST(DateParser, ReadsBackWhatIsShownInManyLocales)
+// Marks that show nothing, such as the right-to-left marks of Arabic dates, written so that a failure shows them.
+QString Visible(const QString& text)
 {
-    for (const auto* name :
-         {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "fi_FI", "ru_RU", "bg_BG", "sv_SE", "ja_JP"}) {
-        const ScopedLocale locale{QLocale(name)};
-        for (const Time time : {At("2024-03-05 14:30:15"), At("2023-12-11 00:00:01")}) {
-            for (const QString& pattern : {GeneralDatePattern(), QString("dd mmmm yyyy HH:MM:SS")}) {
+    QString shown;
+    for (const char32_t c : text.toUcs4())
+        shown += QChar::category(c) == QChar::Other_Format ? QString("<U+%1>").arg(uint(c), 4, 16, QChar('0'))
+                                                           : QString::fromUcs4(&c, 1);
+    return shown;
+}
+
+TEST(DateParser, ReadsBackWhatIsShownInEveryLocale)
+{
+    // A day above 12, midnight, noon and the leap day, besides a day and month that could change places.
+    const Time moments[] = {At("2024-03-05 14:30:15"), At("2023-12-11 00:00:01"), At("2023-10-27 16:45:30"),
+                            At("2024-06-18 00:00:00"), At("2024-01-19 12:00:00"), At("2024-02-29 09:05:07")};
+    QStringList failures;
+    for (const QLocale& known :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const ScopedLocale locale(known);
+        // As the summary shows a date (its pattern is the general one) and stores it, and as the picker gives a
+        // midnight.
+        for (const QString& pattern : {GeneralDatePattern(), QString("dd mmmm yyyy HH:MM:SS"), ShortDatePattern()}) {
+            for (const Time time : moments) {
                 const QString text = FormatDateTime(time, pattern);
-                EXPECT_EQ(ParseDateTime(text), time) << name << ": " << text;
+                const bool dateOnly = pattern == ShortDatePattern();
+                const Time expected = dateOnly ? FromLocal({ToLocal(time).date, QTime(0, 0)}) : time;
+                if (ParseDateTime(text) != expected)
+                    failures << known.bcp47Name() + ": " + Visible(text);
             }
         }
     }
+    EXPECT_EQ(failures.size(), 0) << failures.join('\n');
+}
+
+TEST(DateParser, ReadsDirectionMarksAndLettersOutsideTheBasicPlane)
+{
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    EXPECT_EQ(ParseDateTime(u"\u061C5/3/2024\u200E 2:30 PM\u200F"), At("2024-03-05 14:30:00"));
+    EXPECT_FALSE(ParseDateTime(u"1\u200F2/3/2024")) << "a mark keeps digits apart";
+
+    const QLocale adlam("ff_Adlm_SN");
+    const ScopedLocale fulah(adlam);
+    const QString october = adlam.monthName(10);
+    EXPECT_EQ(ParseDateTime("27 " + october.toUpper() + " 2023"), At("2023-10-27 00:00:00")) << october.toUpper();
+    EXPECT_FALSE(ParseDateTime("27 " + october.chopped(1) + " 2023")) << "half a character";
+    EXPECT_FALSE(ParseDateTime("27 " + october + october.right(2) + " 2023")) << "a longer word";
 }
 
 TEST(LocalTime, TellsTheRepeatedHourApart)

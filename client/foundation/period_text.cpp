@@ -6,8 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <limits>
-
 namespace vellum::client {
 namespace {
 
@@ -89,12 +87,11 @@ QString FormatDurationText(const QString& text)
     return text.isEmpty() || seconds == InvalidDuration ? text : GetDurationText(seconds, PeriodUnit::Seconds);
 }
 
-QString FormatTimeInterval(int seconds, int digits)
+QString FormatTimeInterval(std::chrono::seconds interval, int digits)
 {
-    // As many as fit 32 bits when counted in milliseconds.
-    constexpr int MostInWords = std::numeric_limits<qint32>::max() / 1000;
-    const auto words = seconds <= MostInWords ? FormatIntervalWords(std::chrono::seconds(seconds), digits) : QString();
-    return words.isEmpty() ? QString::number(seconds) : words;
+    // Less than no time is an event that ends before it starts.
+    const auto words = FormatIntervalWords(abs(interval), digits);
+    return interval.count() < 0 && !words.isEmpty() ? '-' + words : words;
 }
 
 } // namespace vellum::client

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace vellum::client {
 
 enum class PeriodUnit { Seconds = 0, Minutes = 1, Hours = 2, Days = 3 };
@@ -33,7 +35,7 @@ int ParseDuration(const QString& text);
 // A typed period as GetDurationText writes it. An empty or invalid one stays as it is.
 QString FormatDurationText(const QString& text);
 
-// "2 hr 5 min 30 sec", or the plain seconds when there are too many.
-QString FormatTimeInterval(int seconds, int digits);
+// "2 hr 5 min 30 sec", however long, and "-5 sec" for less than no time. The empty text for no digits.
+QString FormatTimeInterval(std::chrono::seconds interval, int digits);
 
 } // namespace vellum::client

@@ -37,18 +37,11 @@ Recordset ResultOf(const QRXDataRequest& request)
     return request.Result() ? *request.Result() : Recordset();
 }
 
-QString ActiveTimeText(std::chrono::seconds active)
-{
-    const auto seconds = active.count();
-    return std::in_range<int>(seconds) ? FormatTimeInterval(static_cast<int>(seconds), IntervalDigits)
-                                       : QString::number(seconds);
-}
-
 void AddEventProperties(LMRAttribDspProps& properties, const EventTotal& total)
 {
     const bool occurred = total.occurrences > 0;
     properties.Add("# Occurances", occurred ? Variant(total.occurrences) : Variant("-"));
-    properties.Add("Time Active", occurred ? Variant(ActiveTimeText(total.active)) : Variant("-"));
+    properties.Add("Time Active", occurred ? Variant(FormatTimeInterval(total.active, IntervalDigits)) : Variant("-"));
 }
 
 } // namespace

@@ -46,12 +46,19 @@ TEST(Period, IsWrittenInTheLargestUnitThatFits)
     EXPECT_TRUE(test::Raises(ErrorCode::Overflow, [] { DurationToSeconds(25'000, PeriodUnit::Days); }));
 }
 
-TEST(Period, IsSpeltOutUnlessTooLong)
+TEST(Period, IsSpeltOutHoweverLong)
 {
-    EXPECT_EQ(FormatTimeInterval(7530, 10), "2 hr 5 min 30 sec");
-    EXPECT_EQ(FormatTimeInterval(2'147'483, 10), "596 hr 31 min 23 sec");
-    EXPECT_EQ(FormatTimeInterval(2'147'484, 10), "2147484");
-    EXPECT_EQ(FormatTimeInterval(-5, 10), "-5");
+    // From 2,147,484 seconds on, a count of milliseconds no longer fits 32 bits.
+    const std::pair<qint64, const char*> cases[] = {{7530, "2 hr 5 min 30 sec"},
+                                                    {2'147'483, "596 hr 31 min 23 sec"},
+                                                    {2'147'484, "596 hr 31 min 24 sec"},
+                                                    {4'592'456, "1275 hr 40 min 56 sec"},
+                                                    {3'000'000'000, "833333 hr 20 min"},
+                                                    {-5, "-5 sec"},
+                                                    {0, "0 sec"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(FormatTimeInterval(std::chrono::seconds(seconds), 10), text) << seconds;
+    EXPECT_EQ(FormatTimeInterval(std::chrono::seconds(-5), 0), "");
 }
 
 TEST(LocaleText, DecimalsEndWithoutZerosOrSeparator)

@@ -18,11 +18,13 @@
 namespace vellum::test {
 namespace {
 
-// The input's length picks the locale.
-void FuzzText(const Corpus& corpus, const std::function<void(const QString&)>& check)
-{
-    const QList<QLocale> locales = {QLocale("en_US"), QLocale("de_DE"), QLocale("en_GB"), QLocale("fr_FR"),
+const QList<QLocale> SomeLocales = {QLocale("en_US"), QLocale("de_DE"), QLocale("en_GB"), QLocale("fr_FR"),
                                     QLocale("sv_SE"), QLocale("ja_JP"), QLocale("de_CH")};
+
+// The input's length picks the locale.
+void FuzzText(const Corpus& corpus, const std::function<void(const QString&)>& check,
+              const QList<QLocale>& locales = SomeLocales)
+{
     Fuzz(corpus, [&](const QByteArray& input) {
         const auto& chosen = locales[input.size() % locales.size()];
         const ScopedLocale locale(chosen);
@@ -35,17 +37,26 @@ void FuzzText(const Corpus& corpus, const std::function<void(const QString&)>& c
 
 TEST(Fuzz, Dates)
 {
+    const QByteArray adlamJanuary = "\U0001E905\U0001E92D\U0001E945\U0001E924\U0001E92E";
     const Corpus corpus{{"5/3/2024 2:30 PM", "2024-05-03 14:30:59", "27 October 2024 02:30:00 DST", "3. Mai 24",
-                         "31.03.2024 02:30", "Friday, May 3, 2024", "12:00 am", "31 Dec 9999 23:59:59", "1/1/0100"},
-                        {"/", ".", ":", "-", ",", "T", "AM", "PM", "DST", "Feb", "März", "29", "0001", "1899", "24"}};
-    FuzzText(corpus, [](const QString& text) {
+                         "31.03.2024 02:30", "Friday, May 3, 2024", "12:00 am", "31 Dec 9999 23:59:59", "1/1/0100",
+                         "29\u200F/2\u200F/2024 9:05:07 AM", "19 " + adlamJanuary + " 2024 12:00:00"},
+                        {"/", ".", ":", "-", ",", "T", "AM", "PM", "DST", "Feb", "März", "29", "0001", "1899", "24",
+                         "\u200F", "\u061C", adlamJanuary}};
+    const auto check = [](const QString& text) {
         if (const auto time = protocol::ParseDateText(text)) {
             EXPECT_EQ(protocol::ParseDateText(protocol::FormatDateText(*time)),
                       std::chrono::floor<std::chrono::seconds>(*time));
             const auto general = FormatGeneralDate(*time);
             EXPECT_EQ(FormatGeneralDate(ParseDateTime(general).value_or(Time())), general);
+            // As the summary stores it, which tells the repeated hour apart only by a marker of its own.
+            const auto local = ToLocal(std::chrono::floor<std::chrono::seconds>(*time));
+            const auto stored = ParseLocalTime(FormatDateTime(*time, u"dd mmmm yyyy HH:MM:SS"));
+            EXPECT_TRUE(stored && stored->date == local.date && stored->time == local.time);
         }
-    });
+    };
+    // Arabic dates hold right-to-left marks, and Adlam month names lie beyond 16 bits.
+    FuzzText(corpus, check, SomeLocales + QList{QLocale("ar_EG"), QLocale("ff_Adlm_SN")});
 }
 
 TEST(Fuzz, DatePatterns)

@@ -137,7 +137,7 @@ int Import(const QStringList& arguments)
             "All files go in as one transaction. The header line tells the form and the separator (a comma, a "
             "semicolon or a tab):\n"
             "  tag,time,value                  samples, one a row\n"
-            "  tag,active,ended,acknowledged   events; empty times are not yet\n"
+            "  tag,active,ended,acknowledged   events; an empty ended or acknowledged is not yet\n"
             "  TIME,TAG,TAG...                 samples, a time a row and a tag a column, named by its heading\n"
             "Times are YYYY-MM-DD HH:MM[:SS[.fff]], with T for the blank and an optional Z, +HH:MM or -HH:MM; "
             "without one they are UTC. A value is a number with a decimal point, such as -1.5 or 2.5e3, or empty "
@@ -149,9 +149,8 @@ int Import(const QStringList& arguments)
                                             "tag without an attribute there a snapshot and a trend, or an alarm, that "
                                             "Everyone may read.",
                                             "PATH");
-        parser.addOption(itemOption);
+        parser.addOptions({DatabaseOption, itemOption});
         parser.addPositionalArgument("files", "The CSV files.", "CSV...");
-        parser.addOption(DatabaseOption);
         ParseCommandLine(parser, arguments);
         if (!parser.isSet(DatabaseOption))
             throw BadUsage("--db FILE is needed.");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -66,8 +67,6 @@ QString Quoted(std::string_view bytes)
     return '"' + text + '"';
 }
 
-// --- Times ---
-
 // Reads `count` digits at `at`, and moves on.
 std::optional<int> Digits(std::string_view text, size_t& at, size_t count)
 {
@@ -89,8 +88,6 @@ bool Expect(std::string_view text, size_t& at, char c)
     ++at;
     return true;
 }
-
-// --- Numbers ---
 
 enum class ValueProblem { None, DecimalComma, NoNumber, OutOfRange };
 
@@ -162,8 +159,6 @@ ValueProblem ReadNumber(std::string_view text, double& value)
         return ValueProblem::OutOfRange;
     return ValueProblem::None;
 }
-
-// --- Reading a file ---
 
 struct Cell
 {
@@ -318,7 +313,7 @@ private:
     int m_line = 1;
     size_t m_recordStart = 0;
     int m_recordLine = 1;
-    std::vector<std::string> m_buffers; // for quoted fields that hold quotes
+    std::deque<std::string> m_buffers; // for quoted fields that hold quotes; growing it moves none
 };
 
 Error NoCsv(const QString& path, const QString& reason)

@@ -1,6 +1,7 @@
-// vellum-archive: creates an archive, serves it, or sets a password in it.
+// vellum-archive: creates an archive, serves it, sets a password in it, or loads CSV files into it.
 #include "archive/protocol/address.h"
 #include "archive/sample/sample_plant.h"
+#include "archive/server/csv_import.h"
 #include "archive/server/server.h"
 #include "archive/server/setup.h"
 #include "platform/core/command_line.h"
@@ -126,9 +127,56 @@ void Passwd(const QStringList& arguments)
     Print(QString("The password of %1 is set.").arg(account));
 }
 
+// Bad data ends it with 1; any other mistake, such as a missing file or archive, with 2.
+int Import(const QStringList& arguments)
+{
+    try {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            "import: adds samples and events from CSV files, even while the archive is served, and creates their tags. "
+            "All files go in as one transaction. The header line tells the form and the separator (a comma, a "
+            "semicolon or a tab):\n"
+            "  tag,time,value                  samples, one a row\n"
+            "  tag,active,ended,acknowledged   events; an empty ended or acknowledged is not yet\n"
+            "  TIME,TAG,TAG...                 samples, a time a row and a tag a column, named by its heading\n"
+            "Times are YYYY-MM-DD HH:MM[:SS[.fff]], with T for the blank and an optional Z, +HH:MM or -HH:MM; "
+            "without one they are UTC. A value is a number with a decimal point, such as -1.5 or 2.5e3, or empty "
+            "for none. A row with the tag and time of another one (for events: the active time) replaces it.\n"
+            "A cell that cannot be read stops the import with one line that names it, and nothing is kept (exit 1); "
+            "a missing file, a file that is no CSV or an archive that cannot be opened gives exit 2.");
+        const QCommandLineOption itemOption("item",
+                                            "Makes the groups along the path where they are missing, and gives each "
+                                            "tag without an attribute there a snapshot and a trend, or an alarm, that "
+                                            "Everyone may read.",
+                                            "PATH");
+        parser.addOptions({DatabaseOption, itemOption});
+        parser.addPositionalArgument("files", "The CSV files.", "CSV...");
+        ParseCommandLine(parser, arguments);
+        if (!parser.isSet(DatabaseOption))
+            throw BadUsage("--db FILE is needed.");
+        if (parser.positionalArguments().isEmpty())
+            throw BadUsage("Name at least one CSV file; see --help.");
+        const auto database = archive::OpenArchive(parser.value(DatabaseOption));
+        const auto report =
+            archive::ImportCsv(*database, parser.positionalArguments(), parser.value(itemOption).trimmed());
+        for (const auto& line : archive::DescribeImport(report))
+            Print(line);
+        return 0;
+    } catch (const archive::BadImportData&) {
+        throw;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vellum-archive: %s\n", error.what());
+        return 2;
+    }
+}
+
 int Run()
 {
     auto arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == "import") {
+        arguments.removeAt(1);
+        return Import(arguments);
+    }
     const QHash<QString, void (*)(const QStringList&)> commands{{"init", Init}, {"serve", Serve}, {"passwd", Passwd}};
     if (const auto command = commands.value(arguments.value(1))) {
         arguments.removeAt(1);
@@ -139,9 +187,10 @@ int Run()
     parser.setApplicationDescription("The Vellum process-data archive. Each command has a --help of its own.");
     parser.addPositionalArgument("init", "Creates an archive.", "init |");
     parser.addPositionalArgument("serve", "Serves it over HTTP.", "serve |");
-    parser.addPositionalArgument("passwd", "Sets an account's password.", "passwd");
+    parser.addPositionalArgument("passwd", "Sets an account's password.", "passwd |");
+    parser.addPositionalArgument("import", "Loads samples and events from CSV files.", "import");
     ParseCommandLine(parser, arguments.mid(0, 2));
-    throw BadUsage("A command is needed: init, serve or passwd.");
+    throw BadUsage("A command is needed: init, serve, passwd or import.");
 }
 
 } // namespace

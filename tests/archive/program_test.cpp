@@ -118,29 +118,86 @@ TEST_F(Program, MistakeGetsOneClearLine)
     EXPECT_FALSE(QFile::exists(m_folder.filePath("other.db")));
 }
 
+TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
+{
+    Init("--project Works");
+    const auto write = [&](const char* name, const QByteArray& content) {
+        QFile file(m_folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write("good.csv", "tag,time,value\nTT-900,2024-05-03 12:00:00,1421.5\n");
+    write("samples.csv", "tag,time,value\nTT-901,2024-05-03 12:00:00,1421.5\nTT-901,2024-05-03 12:01:00,\"1,5\"\n");
+    write("notes.csv", "These are no values\n");
+    const std::tuple<QString, int, const char*> cases[] = {
+        {"import --db archive.db good.csv samples.csv", 1,
+         "vellum-archive: samples.csv, line 3, column 3 (value): \"1,5\" has a decimal comma; write it with a decimal "
+         "point, as 1.5. Nothing was imported.\n"},
+        {"import --db archive.db good.csv missing.csv", 2, "vellum-archive: There is no file 'missing.csv'.\n"},
+        {"import --db archive.db good.csv notes.csv", 2, "no CSV"},
+        {"import --db missing.db good.csv", 2, "no archive"},
+        {"import --db good.csv good.csv", 2, "not a database"},
+        {"import --db archive.db", 2, "at least one CSV file"},
+        {"import good.csv", 2, "--db FILE"},
+        {"import --db archive.db --items Plant good.csv", 2, "Unknown option 'items'"},
+        {"import --db archive.db --item Plant/ good.csv", 2, "--item needs names"},
+    };
+    for (const auto& [arguments, exitCode, reason] : cases) {
+        const auto outcome = Archive(arguments);
+        EXPECT_EQ(outcome.exitCode, exitCode) << arguments;
+        EXPECT_EQ(outcome.output.count('\n'), 1) << outcome.output;
+        EXPECT_THAT(outcome.output.toStdString(), HasSubstr(reason));
+    }
+
+    const auto help = Archive("import --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.output.toStdString(), HasSubstr("tag,active,ended,acknowledged"));
+    const auto outcome = Archive("import --db archive.db good.csv");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "good.csv: 1 row read, 1 sample added, none replaced an earlier one.\n"
+                              "Tags created: TT-900.\n")
+        << "nothing was kept before";
+}
+
 TEST_F(Program, DocumentedWayOfLoadingDataWorks)
 {
     const auto password = Init("--project Works");
     QFile document(SourcePath("docs/archive.md"));
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     const auto example = QString(document.readAll()).section("## Loading your own data", 1).section("\n## ", 0, 0);
-    const QRegularExpression block("```sh\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
-    for (const auto& script : block.globalMatch(example)) {
-        const auto outcome = Run("sh", {"-e"}, script.captured(1).toUtf8());
+    const QRegularExpression block("```(sh|text)\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
+    qputenv("PATH", QFile::encodeName(BuildPath("bin")) + ':' + qgetenv("PATH"));
+    std::optional<QString> output; // of the script just before
+    int scripts = 0, outputs = 0;
+    for (const auto& match : block.globalMatch(example)) {
+        if (match.captured(1) == "text") {
+            if (output) {
+                EXPECT_EQ(*output, match.captured(2)) << "what the documentation says the script prints";
+                ++outputs;
+            }
+            output.reset();
+            continue;
+        }
+        const auto outcome = Run("sh", {"-e"}, match.captured(2).toUtf8());
         ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+        output = outcome.output;
+        ++scripts;
     }
+    EXPECT_EQ(scripts, 2);
+    EXPECT_EQ(outputs, 1);
 
     m_connection.Connect("Works,QRXSysAdmin,0," + password, Serve());
     const auto read = [&](const char* name) {
-        const auto attribute = AttributeAt(m_connection, QString("Kiln/") + name);
+        const auto attribute = AttributeAt(m_connection, QString("Plant/Kiln/") + name);
         attribute->Parameters().Item("Start")->SetValue("2024-05-01");
         return ReadMerged(m_connection, {attribute});
     };
-    const auto samples = read("Temperature Trend");
+    const auto samples = read("TT-900 Trend");
     ASSERT_EQ(samples->RecordCount(), 3);
     EXPECT_EQ(samples->Value(0, 0), Variant(At("2024-05-03 14:00:00")));
     EXPECT_EQ(samples->Value(0, 1), Variant(1421.5));
-    const auto events = read("Overheat");
+    EXPECT_EQ(samples->Value(1, 0), Variant(At("2024-05-03 14:01:00.250")));
+    const auto events = read("TAH-900");
     ASSERT_EQ(events->RecordCount(), 2);
     EXPECT_EQ(events->Value(1, 2), Variant(At("2024-05-03 14:40:00")));
     EXPECT_TRUE(events->Value(1, 3).IsNull()) << "an empty cell is no time";

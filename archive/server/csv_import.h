@@ -1,0 +1,64 @@
+// Loads samples and events from CSV files into an archive, even while it is served. docs/archive.md has the forms.
+#pragma once
+
+#include "archive/server/database.h"
+#include "platform/core/error.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vellum::archive {
+
+// A cell, a row or a quoted field that cannot be read. Its description names the file, the line, the column and the
+// text. Whatever else stops an import (a missing file, no CSV, a store that fails) is an Error of another kind.
+class BadImportData : public Error
+{
+public:
+    explicit BadImportData(const QString& description)
+        : Error(ErrorCode::TypeMismatch, description)
+    {
+    }
+};
+
+// What a file's header line says it holds.
+enum class CsvForm { Samples, Events, WideSamples };
+
+// What one file brought.
+struct ImportedFile
+{
+    QString path;
+    CsvForm form = CsvForm::Samples;
+    qint64 rows = 0;     // below the header line
+    qint64 added = 0;    // samples or events written
+    qint64 replaced = 0; // of those, the ones with the tag and time of a stored or earlier one
+};
+
+struct ImportReport
+{
+    QString item; // the path given, if any
+    std::vector<ImportedFile> files;
+    QStringList createdTags;
+    QStringList createdGroups;     // paths
+    QStringList createdAttributes; // names, under the item
+};
+
+// Reads all files in one transaction: it keeps all or, when it raises, nothing. With an item path, such as
+// "Plant/Kiln", it makes the groups along it that are missing, and gives each tag of the files that has no attribute
+// there yet its attributes, which "Everyone" may read.
+ImportReport ImportCsv(Database& database, const QStringList& paths, const QString& itemPath = {});
+
+// One line a file, and one for what was created.
+QStringList DescribeImport(const ImportReport& report);
+
+namespace csv {
+
+// Milliseconds since 1970 in UTC from "YYYY-MM-DD HH:MM[:SS[.fff]]", with "T" for the blank and an optional "Z",
+// "+HH:MM" or "-HH:MM"; nothing for any other text.
+std::optional<qint64> ReadTime(std::string_view text);
+
+} // namespace csv
+
+} // namespace vellum::archive

@@ -78,10 +78,23 @@ void Tick(archive::Database& database)
     transaction.Commit();
 }
 
-// A long read fills tens of megabytes. Getting those afresh from the system each time can cost as much as the scan.
+// A whole number from 1 to `most`.
+qint64 Number(const QCommandLineParser& parser, const QCommandLineOption& option, qint64 most)
+{
+    bool isNumber = false;
+    const auto value = parser.value(option).toLongLong(&isNumber);
+    if (!isNumber || value < 1 || value > most)
+        throw BadUsage(QString("--%1 takes a whole number from 1 to %2.").arg(option.names().constFirst()).arg(most));
+    return value;
+}
+
+// A long read fills tens of megabytes. Blocks below 8 MB are kept for the next request, since getting them afresh from
+// the system each time can cost as much as the scan. Larger ones, the long columns and answers that the budget of cells
+// counts, go back as soon as they are freed: kept, a crowd of long reads would leave the archive holding hundreds of
+// megabytes beyond its budget. In huge pages, getting them afresh costs some 4 ms in a read of a million samples.
 void KeepMemoryBetweenRequests()
 {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_ARENA_MAX, 4);
 }
@@ -94,9 +107,29 @@ void Serve(const QStringList& arguments)
                                           "Where to listen; by default on loopback, at VELLUM_ARCHIVE_PORT or 8081.",
                                           "HOST:PORT", QString::number(protocol::DefaultPort()));
     const QCommandLineOption simulateOption("simulate", "Keep the sample plant's history current.");
-    parser.addOptions({listenOption, simulateOption});
+    const archive::Capacity defaults;
+    const auto option = [](const char* name, const char* description, const char* value, qint64 given) {
+        return QCommandLineOption(name, QString("%1; %2 if not given.").arg(description).arg(given), value,
+                                  QString::number(given));
+    };
+    const auto cellsOption = option("cells",
+                                    "At most this many cells of data, of up to 16 bytes each, in the answers "
+                                    "that are made or sent at once",
+                                    "N", defaults.cells);
+    const auto storeOption = option("store-connections", "At most this many connections to the file at once", "N",
+                                    defaults.storeConnections);
+    const auto waitOption = option("wait",
+                                   "How long a call may wait for room or a connection before it is refused as "
+                                   "busy",
+                                   "SECONDS", std::chrono::duration_cast<std::chrono::seconds>(defaults.wait).count());
+    parser.addOptions({listenOption, simulateOption, cellsOption, storeOption, waitOption});
     const auto path = Parse(parser, arguments);
     const auto endpoint = http::Endpoint::Parse(parser.value(listenOption));
+    const archive::Capacity capacity{
+        .cells = Number(parser, cellsOption, qint64(1) << 40),
+        .storeConnections = static_cast<int>(Number(parser, storeOption, 1000)),
+        .wait = std::chrono::seconds(Number(parser, waitOption, 3600)),
+    };
 
     const auto simulated = parser.isSet(simulateOption) ? archive::OpenArchive(path) : nullptr;
     if (simulated && !sample::HoldsSamplePlant(*simulated))
@@ -106,7 +139,7 @@ void Serve(const QStringList& arguments)
 
     KeepMemoryBetweenRequests();
     const StopSignal stop;
-    const archive::Server server(path, endpoint);
+    const archive::Server server(path, endpoint, secrets::HashCost::Normal, capacity);
     Print("vellum-archive: listening on http://" + server.Address().ToText());
     if (!simulated)
         return stop.Wait();

@@ -65,6 +65,7 @@ enum class ArchiveError : qint32 {
     NotFound = ObjectErrorBase + 0x105,
     BadRequest = ObjectErrorBase + 0x106,
     StoreFailed = ObjectErrorBase + 0x107,
+    Busy = ObjectErrorBase + 0x108, // no room for the call now; a later try may work
 };
 
 } // namespace vellum

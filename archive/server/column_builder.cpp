@@ -1,6 +1,5 @@
 #include "archive/server/column_builder.h"
 
-#include "archive/protocol/failure.h"
 #include "platform/core/large_buffer.h"
 
 #include <cmath>
@@ -59,19 +58,11 @@ Field ColumnBuilder::Finish()
     return Field::OfNumbers(m_name, Take(m_numbers), m_type);
 }
 
-void CellBudget::Spend(qint64 cells)
-{
-    m_left -= cells;
-    if (m_left < 0)
-        throw protocol::Failure(ArchiveError::BadRequest,
-                                "That is too much data for one request. Ask for a shorter time.");
-}
-
-std::vector<Field> ReadColumns(Query& rows, std::vector<ColumnBuilder> columns, CellBudget& budget)
+std::vector<Field> ReadColumns(Query& rows, std::vector<ColumnBuilder> columns, CellBudget::Reservation& cells)
 {
     const auto count = static_cast<int>(columns.size());
     while (rows.Next()) {
-        budget.Spend(count);
+        cells.Spend(count);
         for (int column = 0; column < count; ++column)
             columns[static_cast<size_t>(column)].Add(rows, column);
     }

@@ -1,7 +1,7 @@
 // Gathers one column of a query's rows into a packed field.
 #pragma once
 
-#include "archive/server/database.h"
+#include "archive/server/capacity.h"
 #include "platform/core/field.h"
 
 namespace vellum::archive {
@@ -23,18 +23,7 @@ private:
     QList<QString> m_texts;
 };
 
-// Keeps one request from taking all the archive's memory.
-class CellBudget
-{
-public:
-    // Raises BadRequest when the request has used up its share.
-    void Spend(qint64 cells);
-
-private:
-    qint64 m_left = 40'000'000;
-};
-
 // The remaining rows, with a builder for each column.
-std::vector<Field> ReadColumns(Query& rows, std::vector<ColumnBuilder> columns, CellBudget& budget);
+std::vector<Field> ReadColumns(Query& rows, std::vector<ColumnBuilder> columns, CellBudget::Reservation& cells);
 
 } // namespace vellum::archive

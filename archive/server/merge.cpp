@@ -56,16 +56,19 @@ QList<T> Concatenate(const std::vector<Recordset>& parts, int index, std::span<c
 
 } // namespace
 
-Recordset MergeValues(const std::vector<Recordset>& parts, CellBudget& budget)
+Recordset MergeValues(const std::vector<Recordset>& parts, CellBudget::Reservation& cells)
 {
     if (parts.size() == 1)
         return parts.front();
     const auto allTimes = AllTimes(parts);
+    // All at once, so that a request that finds no room stops before it fills any.
+    qint64 added = 0;
+    for (const auto& part : parts)
+        added += allTimes.size() - part.RecordCount();
+    cells.Spend(added);
     std::vector fields{Field::OfTimes(parts.front().FieldAt(0).Name(), allTimes)};
-    for (const auto& part : parts) {
-        budget.Spend(allTimes.size() - part.RecordCount());
+    for (const auto& part : parts)
         fields.push_back(Spread(part, allTimes));
-    }
     return Recordset(std::move(fields));
 }
 

@@ -35,21 +35,27 @@ FieldType FieldTypeOfColumn(const QString& declaredType)
     return FieldType::Text;
 }
 
+void RequireFewQueries(const protocol::ReadData& call)
+{
+    if (call.queries.size() > MostQueries)
+        throw Failure(ArchiveError::BadRequest, QString("A request takes at most %1 attributes.").arg(MostQueries));
+}
+
 class DataReader
 {
 public:
-    DataReader(Database& database, const Caller& caller)
+    // Without cells, it can only count.
+    DataReader(Database& database, const Caller& caller, CellBudget::Reservation* cells = nullptr)
         : m_database(database)
         , m_view(database, caller)
+        , m_cells(cells)
     {
     }
 
     std::pair<Shape, Recordset> Read(const DataQuery& query)
     {
-        const auto attribute = m_view.RequireAttribute(query.attributeId);
+        const auto [attribute, alias] = Resolve(query);
         const auto& record = attribute.record;
-        RequireRights(record.element, RightRead, "read the data of");
-        const auto alias = query.alias.isEmpty() ? record.element.name : query.alias;
         const auto window = [&] { return ReadTimeWindow(record.parameters, query.parameters, m_now); };
 
         switch (record.format) {
@@ -67,9 +73,57 @@ public:
         }
     }
 
-    CellBudget& Budget() { return m_budget; }
+    // The cells that Read spends; the store may have gained rows by the time it reads.
+    qint64 Count(const DataQuery& query)
+    {
+        const auto [attribute, alias] = Resolve(query);
+        const auto& record = attribute.record;
+        const auto window = [&] { return ReadTimeWindow(record.parameters, query.parameters, m_now); };
+        const auto rows = [&](std::string_view sql, const auto&... values) {
+            auto row = m_database.Select(sql, values...);
+            return row.Next() ? row.Number(0) : 0;
+        };
+
+        switch (record.format) {
+        case AttributeDataFormat::SingleValue:
+            return 2;
+        case AttributeDataFormat::MultiValue:
+        case AttributeDataFormat::TimeSeries: {
+            const auto [start, end] = window();
+            return 2
+                 * qint64(rows("SELECT count(*) FROM samples WHERE tag_id = ? AND time BETWEEN ? AND ?",
+                               attribute.tagId, start, end));
+        }
+        case AttributeDataFormat::TramelAlarm: {
+            const auto [start, end] = window();
+            return (4 + alias.size() / 4)
+                 * qint64(rows("SELECT count(*) FROM events WHERE tag_id = ? AND active <= ? "
+                               "AND (ended IS NULL OR ended >= ?)",
+                               attribute.tagId, end, start));
+        }
+        case AttributeDataFormat::ADORS: {
+            if (!attribute.recordTable.startsWith(RecordTablePrefix))
+                return 0;
+            const auto quoted = QString(attribute.recordTable).replace('"', "\"\"");
+            return qint64(rows("SELECT count(*) FROM pragma_table_info(?)", attribute.recordTable))
+                 * qint64(rows("SELECT count(*) FROM \"" + quoted.toStdString() + '"'));
+        }
+        default:
+            return 0;
+        }
+    }
+
+    CellBudget::Reservation& Cells() { return *m_cells; }
 
 private:
+    std::pair<SourceAttribute, QString> Resolve(const DataQuery& query)
+    {
+        auto attribute = m_view.RequireAttribute(query.attributeId);
+        RequireRights(attribute.record.element, RightRead, "read the data of");
+        auto alias = query.alias.isEmpty() ? attribute.record.element.name : query.alias;
+        return {std::move(attribute), std::move(alias)};
+    }
+
     // Stamped with the time of the request, so that all snapshots of one request make one row.
     Recordset ReadSnapshot(const SourceAttribute& attribute, const QString& alias)
     {
@@ -77,7 +131,7 @@ private:
                                       "ORDER BY time DESC LIMIT 1)",
                                       attribute.tagId, m_now);
         const auto type = protocol::FieldTypeOf(attribute.record.dataType);
-        return Recordset(ReadColumns(rows, {{TimeFieldName, FieldType::Time}, {alias, type}}, m_budget));
+        return Recordset(ReadColumns(rows, {{TimeFieldName, FieldType::Time}, {alias, type}}, *m_cells));
     }
 
     Recordset ReadSamples(const SourceAttribute& attribute, const QString& alias, TimeWindow window)
@@ -89,7 +143,7 @@ private:
         const auto type = protocol::FieldTypeOf(attribute.record.dataType);
         return Recordset(ReadColumns(
             rows, {{TimeFieldName, FieldType::Time}, {alias, type == FieldType::Boolean ? FieldType::Number : type}},
-            m_budget));
+            *m_cells));
     }
 
     // Every event that was active at some time in the window.
@@ -101,10 +155,10 @@ private:
         auto fields = ReadColumns(
             rows,
             {{"ActiveDateTime", FieldType::Time}, {"EndDateTime", FieldType::Time}, {"AckDateTime", FieldType::Time}},
-            m_budget);
+            *m_cells);
         const int count = fields.front().RowCount();
         // The name travels with every row, and the caller chose its length.
-        m_budget.Spend(count * (1 + alias.size() / 4));
+        m_cells->Spend(count * (1 + alias.size() / 4));
         fields.insert(fields.begin(), Field::OfTexts("Tag", QList<QString>(count, alias)));
         return Recordset(std::move(fields));
     }
@@ -122,23 +176,32 @@ private:
         }
         const auto quoted = QString(attribute.recordTable).replace('"', "\"\"");
         auto rows = m_database.Select("SELECT * FROM \"" + quoted.toStdString() + '"');
-        return Recordset(ReadColumns(rows, std::move(columns), m_budget));
+        return Recordset(ReadColumns(rows, std::move(columns), *m_cells));
     }
 
     Database& m_database;
     TreeView m_view;
-    CellBudget m_budget;
+    CellBudget::Reservation* m_cells;
     Time m_now = Now();
 };
 
 } // namespace
 
-std::vector<Recordset> ReadData(Database& database, const Caller& caller, const protocol::ReadData& call)
+qint64 CountData(Database& database, const Caller& caller, const protocol::ReadData& call)
 {
-    if (call.queries.size() > MostQueries)
-        throw Failure(ArchiveError::BadRequest, QString("A request takes at most %1 attributes.").arg(MostQueries));
-
+    RequireFewQueries(call);
     DataReader reader(database, caller);
+    qint64 count = 0;
+    for (const auto& query : call.queries)
+        count += reader.Count(query);
+    return count;
+}
+
+std::vector<Recordset> ReadData(Database& database, const Caller& caller, const protocol::ReadData& call,
+                                CellBudget::Reservation& cells)
+{
+    RequireFewQueries(call);
+    DataReader reader(database, caller, &cells);
     std::vector<Recordset> results;
     std::set<Shape> shapes;
     for (const auto& query : call.queries) {
@@ -152,7 +215,7 @@ std::vector<Recordset> ReadData(Database& database, const Caller& caller, const 
     if (results.empty())
         return {Recordset()};
     if (shapes == std::set{Shape::Values})
-        return {MergeValues(results, reader.Budget())};
+        return {MergeValues(results, reader.Cells())};
     if (shapes == std::set{Shape::Events})
         return {MergeEvents(results)};
     throw Failure(ArchiveError::BadRequest, "Only values can be merged with values, and events with events.");

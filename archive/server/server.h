@@ -11,8 +11,9 @@ class Server
 {
 public:
     // Raises when the file is no archive or the address cannot be had.
-    Server(const QString& path, const http::Endpoint& endpoint, secrets::HashCost hashCost = secrets::HashCost::Normal)
-        : m_service(path, hashCost)
+    Server(const QString& path, const http::Endpoint& endpoint, secrets::HashCost hashCost = secrets::HashCost::Normal,
+           const Capacity& capacity = {})
+        : m_service(path, hashCost, capacity)
         , m_listener(endpoint, [this](const http::Request& request) { return m_service.Handle(request); },
                      {.bodySize = protocol::MaxRequestSize})
     {

@@ -7,48 +7,50 @@
 #include "archive/server/tree_editor.h"
 #include "platform/core/event_log.h"
 
-#include <QScopeGuard>
-
 namespace vellum::archive {
 
 namespace {
 
-constexpr size_t MostIdleConnections = 16;
+// Reading first as if there were room, then with what was counted, and then with what a merge adds.
+constexpr int MostDataAttempts = 4;
 
 struct Context
 {
-    Database& database;
+    StorePool::Lease& store;
+    CellBudget::Reservation& cells;
     Caller caller;
     secrets::HashCost hashCost;
+
+    Database& Store() const { return *store; }
 
     template <typename Work>
     auto Within(Transaction::Mode mode, Work work) const
     {
-        Transaction transaction(database, mode);
+        Transaction transaction(Store(), mode);
         auto result = work();
         transaction.Commit();
         return result;
     }
     auto Reading(auto work) const { return Within(Transaction::Mode::Read, work); }
     auto Writing(auto work) const { return Within(Transaction::Mode::Write, work); }
-    TreeView View() const { return {database, caller}; }
-    TreeEditor Editor() const { return {database, caller}; }
+    TreeView View() const { return {Store(), caller}; }
+    TreeEditor Editor() const { return {Store(), caller}; }
 };
 
 auto Answer(const Context& context, const protocol::LogIn&)
 {
-    return ReadUser(context.database, context.caller, QString::number(context.caller.id));
+    return ReadUser(context.Store(), context.caller, QString::number(context.caller.id));
 }
 
 auto Answer(const Context& context, const protocol::ReadUser& call)
 {
-    return ReadUser(context.database, context.caller, call.key);
+    return ReadUser(context.Store(), context.caller, call.key);
 }
 
 // Outside a transaction, since hashing would hold up every other writer.
 auto Answer(const Context& context, const protocol::ChangePassword& call)
 {
-    return ChangePassword(context.database, context.caller, call, context.hashCost);
+    return ChangePassword(context.Store(), context.caller, call, context.hashCost);
 }
 
 auto Answer(const Context& context, const protocol::ReadCatalogue&)
@@ -61,9 +63,27 @@ auto Answer(const Context& context, const protocol::ReadLevels& call)
     return context.Reading([&] { return context.View().ReadLevels(call.itemIds); });
 }
 
+// A request whose size is not known takes room as it reads, for as long as nobody waits for it. When it finds none, it
+// gives back what it took, counts what it needs and waits its turn without holding a connection to the store.
 auto Answer(const Context& context, const protocol::ReadData& call)
 {
-    return context.Reading([&] { return ReadData(context.database, context.caller, call); });
+    std::optional<qint64> counted;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return context.Reading([&] { return ReadData(context.Store(), context.caller, call, context.cells); });
+        } catch (const NoRoom& noRoom) {
+            if (attempt == MostDataAttempts)
+                throw BusyWithData();
+            if (!counted)
+                counted = context.Reading([&] { return CountData(context.Store(), context.caller, call); });
+            const auto needed = std::max(*counted, noRoom.Wanted());
+            if (!context.cells.TryTake(needed)) {
+                context.store.Return();
+                context.cells.WaitFor(needed);
+                context.store.Renew();
+            }
+        }
+    }
 }
 
 auto Answer(const Context& context, const protocol::SaveItem& call)
@@ -84,7 +104,7 @@ auto Answer(const Context& context, const protocol::DeleteItem& call)
 auto Answer(const Context& context, const protocol::WriteValue& call)
 {
     return context.Writing([&] {
-        WriteValue(context.database, context.caller, call);
+        WriteValue(context.Store(), context.caller, call);
         return true;
     });
 }
@@ -114,7 +134,7 @@ http::Response Refuse(const Error& error)
     const std::pair<ArchiveError, http::Status> statuses[] = {
         {ArchiveError::LoginRefused, http::Status::Forbidden},  {ArchiveError::AccessDenied, http::Status::Forbidden},
         {ArchiveError::UnknownProject, http::Status::NotFound}, {ArchiveError::NotFound, http::Status::NotFound},
-        {ArchiveError::BadRequest, http::Status::BadRequest},
+        {ArchiveError::BadRequest, http::Status::BadRequest},   {ArchiveError::Busy, http::Status::ServiceUnavailable},
     };
     for (const auto& [code, status] : statuses) {
         if (error.Is(code))
@@ -127,38 +147,44 @@ http::Response Refuse(const Error& error)
 
 } // namespace
 
-Service::Service(QString path, secrets::HashCost hashCost)
-    : m_path(std::move(path))
-    , m_hashCost(hashCost)
+Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
+    : m_hashCost(hashCost)
+    , m_wait(capacity.wait)
+    , m_store(path, capacity.storeConnections)
+    , m_cells(capacity.cells)
 {
-    GiveBack(OpenArchive(m_path));
 }
 
 http::Response Service::Handle(const http::Request& request)
 {
     try {
-        auto database = Borrow();
-        const auto giveBack = qScopeGuard([&] { GiveBack(std::move(database)); });
-        return Route(*database, request);
+        const auto deadline = std::chrono::steady_clock::now() + m_wait;
+        CellBudget::Reservation cells(m_cells, deadline);
+        StorePool::Lease store(m_store, deadline);
+        auto response = Route(store, cells, request);
+        // The answer is memory too, until the listener has sent it.
+        m_cells.KeepUntilSent(cells, response.body);
+        return response;
     } catch (const Error& error) {
         return Refuse(error);
     }
 }
 
-http::Response Service::Route(Database& database, const http::Request& request)
+http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request)
 {
     const auto path = request.Path();
     if (path.startsWith(PagePrefix) && (request.method == "GET" || request.method == "HEAD"))
-        return ServePage(database, request);
+        return ServePage(*store, request);
     if (!path.startsWith(protocol::CallPrefix))
         return http::PlainText(http::Status::NotFound, "This is a Vellum archive. It has no such page.");
     if (request.method != "POST")
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
-    return Encoded(http::Status::Ok, Call(database, path.mid(qstrlen(protocol::CallPrefix)), body));
+    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body));
 }
 
-QByteArray Service::Call(Database& database, const QByteArray& path, protocol::Reader& body)
+QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
+                         protocol::Reader& body)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -166,30 +192,11 @@ QByteArray Service::Call(Database& database, const QByteArray& path, protocol::R
                   protocol::DeleteItem, protocol::WriteValue>();
     const auto credentials = body.Read<protocol::Credentials>();
     if (path == protocol::FindProject::Path)
-        return protocol::Encode(RequireProject(database, credentials.project));
+        return protocol::Encode(RequireProject(*store, credentials.project));
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({database, m_authenticator.Authenticate(database, credentials), m_hashCost}, body);
-}
-
-std::unique_ptr<Database> Service::Borrow()
-{
-    std::unique_lock lock(m_mutex);
-    if (m_idle.empty()) {
-        lock.unlock();
-        return std::make_unique<Database>(m_path);
-    }
-    auto database = std::move(m_idle.back());
-    m_idle.pop_back();
-    return database;
-}
-
-void Service::GiveBack(std::unique_ptr<Database> database)
-{
-    const std::lock_guard lock(m_mutex);
-    if (m_idle.size() < MostIdleConnections)
-        m_idle.push_back(std::move(database));
+    return run({store, cells, m_authenticator.Authenticate(*store, credentials), m_hashCost}, body);
 }
 
 } // namespace vellum::archive

@@ -3,6 +3,7 @@
 
 #include "archive/protocol/wire.h"
 #include "archive/server/accounts.h"
+#include "archive/server/capacity.h"
 #include "platform/http/message.h"
 
 namespace vellum::archive {
@@ -11,22 +12,22 @@ class Service
 {
 public:
     // Raises when the file is missing or is no archive.
-    explicit Service(QString path, secrets::HashCost hashCost = secrets::HashCost::Normal);
+    explicit Service(const QString& path, secrets::HashCost hashCost = secrets::HashCost::Normal,
+                     const Capacity& capacity = {});
 
     // For any number of threads at once.
     http::Response Handle(const http::Request& request);
 
 private:
-    http::Response Route(Database& database, const http::Request& request);
-    QByteArray Call(Database& database, const QByteArray& path, protocol::Reader& body);
-    std::unique_ptr<Database> Borrow();
-    void GiveBack(std::unique_ptr<Database> database);
+    http::Response Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request);
+    QByteArray Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
+                    protocol::Reader& body);
 
-    const QString m_path;
     const secrets::HashCost m_hashCost;
+    const std::chrono::milliseconds m_wait;
     Authenticator m_authenticator;
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<Database>> m_idle;
+    StorePool m_store;
+    CellBudget m_cells;
 };
 
 } // namespace vellum::archive

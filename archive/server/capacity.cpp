@@ -1,0 +1,256 @@
+#include "archive/server/capacity.h"
+
+#include "archive/protocol/failure.h"
+#include "archive/server/setup.h"
+
+#include <algorithm>
+
+namespace vellum::archive {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Nothing tells when a listener lets go of an answer, so while one is being sent the budget looks this often.
+constexpr auto SentCheck = std::chrono::milliseconds(10);
+
+} // namespace
+
+Error BusyWithData()
+{
+    return protocol::Failure(ArchiveError::Busy, "The archive is busy answering other requests for data. Try again in "
+                                                 "a moment, or ask for a shorter time.");
+}
+
+CellBudget::CellBudget(qint64 cells)
+    : m_size(std::max<qint64>(cells, 1))
+    , m_step(std::clamp<qint64>(cells / 1024, 1, 65536))
+    , m_watch([this](const std::stop_token& stop) { WatchSending(stop); })
+{
+}
+
+CellBudget::~CellBudget()
+{
+    const std::lock_guard lock(m_mutex);
+    m_watch.request_stop();
+    m_changed.notify_all();
+}
+
+CellBudget::Reservation::Reservation(CellBudget& budget, Deadline deadline)
+    : m_budget(budget)
+    , m_turn([&] {
+        const std::lock_guard lock(budget.m_mutex);
+        return budget.m_turns++;
+    }())
+    , m_deadline(deadline)
+{
+}
+
+CellBudget::Reservation::~Reservation()
+{
+    if (m_held == 0)
+        return;
+    const std::lock_guard lock(m_budget.m_mutex);
+    m_budget.GiveBack(*this);
+}
+
+void CellBudget::Reservation::Grow()
+{
+    m_budget.CheckSize(m_spent);
+    const std::lock_guard lock(m_budget.m_mutex);
+    const qint64 needed = m_spent - m_held;
+    const qint64 free = m_budget.m_size - m_budget.m_held;
+    if (m_budget.IsFirstInLine(m_turn) && free >= needed) {
+        const qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
+        m_budget.m_held += taken;
+        m_held += taken;
+        return;
+    }
+    const qint64 wanted = m_spent;
+    m_budget.GiveBack(*this);
+    throw NoRoom(wanted);
+}
+
+bool CellBudget::Reservation::TryTake(qint64 cells)
+{
+    m_budget.CheckSize(cells);
+    const std::lock_guard lock(m_budget.m_mutex);
+    m_budget.GiveBack(*this);
+    if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells)
+        return false;
+    m_budget.m_held += cells;
+    m_held = cells;
+    return true;
+}
+
+void CellBudget::Reservation::WaitFor(qint64 cells)
+{
+    m_budget.CheckSize(cells);
+    std::unique_lock lock(m_budget.m_mutex);
+    m_budget.GiveBack(*this);
+    auto& waiting = m_budget.m_waiting;
+    waiting.insert(m_turn);
+    const bool goes = m_budget.m_changed.wait_until(
+        lock, m_deadline, [&] { return *waiting.begin() == m_turn && m_budget.m_size - m_budget.m_held >= cells; });
+    waiting.erase(m_turn);
+    if (!goes) {
+        m_budget.m_changed.notify_all();
+        throw BusyWithData();
+    }
+    m_budget.m_held += cells;
+    m_held = cells;
+    // The next in line may fit too.
+    m_budget.m_changed.notify_all();
+}
+
+void CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
+{
+    const std::lock_guard lock(m_mutex);
+    if (reservation.m_held == 0)
+        return;
+    const qint64 cells = (body.size() + 7) / 8;
+    QByteArray kept = body;
+    if (cells > 0 && kept.isSharedWith(body)) {
+        // The bytes are there already, so they count even where they go past the budget.
+        m_held += cells;
+        m_sending.push_back({std::move(kept), cells});
+    }
+    GiveBack(reservation);
+}
+
+void CellBudget::WatchSending(const std::stop_token& stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (!stop.stop_requested()) {
+        if (m_sending.empty())
+            m_changed.wait(lock, [&] { return stop.stop_requested() || !m_sending.empty(); });
+        else
+            m_changed.wait_for(lock, SentCheck);
+        SweepSent();
+    }
+}
+
+qint64 CellBudget::Free()
+{
+    const std::lock_guard lock(m_mutex);
+    SweepSent();
+    return m_size - m_held;
+}
+
+int CellBudget::Waiting()
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_waiting.size());
+}
+
+void CellBudget::CheckSize(qint64 cells) const
+{
+    if (cells > m_size)
+        throw protocol::Failure(ArchiveError::BadRequest,
+                                "That is too much data for one request. Ask for a shorter time.");
+}
+
+bool CellBudget::IsFirstInLine(quint64 turn) const
+{
+    return m_waiting.empty() || *m_waiting.begin() >= turn;
+}
+
+// With the lock held.
+void CellBudget::SweepSent()
+{
+    qint64 freed = 0;
+    std::erase_if(m_sending, [&](const Sending& sending) {
+        if (!sending.body.isDetached())
+            return false;
+        freed += sending.cells;
+        return true;
+    });
+    if (freed == 0)
+        return;
+    m_held -= freed;
+    m_changed.notify_all();
+}
+
+// With the lock held.
+void CellBudget::GiveBack(Reservation& reservation)
+{
+    m_held -= std::exchange(reservation.m_held, 0);
+    reservation.m_spent = 0;
+    m_changed.notify_all();
+}
+
+StorePool::StorePool(QString path, int size)
+    : m_path(std::move(path))
+    , m_size(std::max(size, 1))
+{
+    m_idle.push_back(OpenArchive(m_path));
+    m_opened = 1;
+}
+
+StorePool::Lease::Lease(StorePool& pool, Deadline deadline)
+    : m_pool(pool)
+    , m_deadline(deadline)
+    , m_database(pool.Take(deadline))
+{
+}
+
+StorePool::Lease::~Lease()
+{
+    Return();
+}
+
+void StorePool::Lease::Return()
+{
+    if (m_database)
+        m_pool.GiveBack(std::move(m_database));
+}
+
+void StorePool::Lease::Renew()
+{
+    if (!m_database)
+        m_database = m_pool.Take(m_deadline);
+}
+
+int StorePool::Opened()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+std::unique_ptr<Database> StorePool::Take(Deadline deadline)
+{
+    std::unique_lock lock(m_mutex);
+    const auto turn = m_turns++;
+    m_waiting.insert(turn);
+    const auto mayGo = [&] { return *m_waiting.begin() == turn && (!m_idle.empty() || m_opened < m_size); };
+    const bool goes = m_changed.wait_until(lock, deadline, mayGo);
+    m_waiting.erase(turn);
+    // Either the next in line is first now, or there may be a connection for it too.
+    m_changed.notify_all();
+    if (!goes)
+        throw protocol::Failure(ArchiveError::Busy, "The archive is busy with other calls. Try again in a moment.");
+    if (!m_idle.empty()) {
+        auto database = std::move(m_idle.back());
+        m_idle.pop_back();
+        return database;
+    }
+    ++m_opened;
+    lock.unlock();
+    try {
+        return std::make_unique<Database>(m_path);
+    } catch (...) {
+        lock.lock();
+        --m_opened;
+        m_changed.notify_all();
+        throw;
+    }
+}
+
+void StorePool::GiveBack(std::unique_ptr<Database> database)
+{
+    const std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(database));
+    m_changed.notify_all();
+}
+
+} // namespace vellum::archive

@@ -1,0 +1,169 @@
+// What the calls that the archive answers at once share: room for their data, and connections to the store. Each is
+// handed out in the order in which the calls came, and a call that waits longer than it may is refused as busy.
+#pragma once
+
+#include "archive/server/database.h"
+#include "platform/core/error.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vellum::archive {
+
+struct Capacity
+{
+    qint64 cells = 40'000'000; // of data, in all the answers that are being made or sent
+    int storeConnections = 16; // open at once
+    std::chrono::milliseconds wait = std::chrono::seconds(10); // for room or a connection, before a call is busy
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// What a request for data that did not find room in time is told.
+Error BusyWithData();
+
+// Raised by CellBudget::Reservation::Spend when the room is not free at once. The reservation has then given back all
+// that it held, and may wait its turn for what it now knows that it needs.
+class NoRoom : public std::exception
+{
+public:
+    explicit NoRoom(qint64 wanted)
+        : m_wanted(wanted)
+    {
+    }
+    qint64 Wanted() const { return m_wanted; } // the cells spent when there was no more room
+    const char* what() const noexcept override { return "no room for the cells"; }
+
+private:
+    qint64 m_wanted;
+};
+
+// Keeps the answers that are made or sent at once from taking all the archive's memory. A cell is one value in a column
+// of an answer, which takes eight bytes as it is read and eight more in the encoded answer. For any thread.
+class CellBudget
+{
+public:
+    explicit CellBudget(qint64 cells);
+    ~CellBudget();
+    Q_DISABLE_COPY_MOVE(CellBudget)
+
+    // The cells of one call. It holds none at first, and gives back what it holds when it ends.
+    class Reservation
+    {
+    public:
+        Reservation(CellBudget& budget, Deadline deadline);
+        ~Reservation();
+        Q_DISABLE_COPY_MOVE(Reservation)
+
+        // Counts cells that the call is about to hold. What it has not yet reserved it takes at once, as long as the
+        // room is free and no call that came before waits; otherwise it raises NoRoom. Past the whole budget it raises
+        // BadRequest, since no wait would help.
+        void Spend(qint64 cells)
+        {
+            m_spent += cells;
+            if (m_spent > m_held)
+                Grow();
+        }
+
+        // True when `cells` were free at once and are now this call's, to be spent afresh. Raises past the budget.
+        bool TryTake(qint64 cells);
+        // Gives back what it holds and waits its turn for `cells`, to be spent afresh. Raises Busy at the deadline.
+        void WaitFor(qint64 cells);
+
+        qint64 Held() const { return m_held; }
+
+    private:
+        friend class CellBudget;
+        void Grow();
+
+        CellBudget& m_budget;
+        const quint64 m_turn; // its place in the line
+        const Deadline m_deadline;
+        qint64 m_held = 0;
+        qint64 m_spent = 0;
+    };
+
+    // An answer holds its cells until it has been sent, which is when `body` is the only copy of its bytes that is
+    // left. From then on the budget counts one cell for each eight bytes of it. For a reservation that holds nothing,
+    // nothing is kept.
+    void KeepUntilSent(Reservation& reservation, const QByteArray& body);
+
+    qint64 Size() const { return m_size; }
+    qint64 Free();
+    int Waiting();
+
+private:
+    struct Sending
+    {
+        QByteArray body;
+        qint64 cells;
+    };
+
+    void CheckSize(qint64 cells) const;
+    bool IsFirstInLine(quint64 turn) const;
+    void WatchSending(const std::stop_token& stop);
+    void SweepSent();
+    void GiveBack(Reservation& reservation);
+
+    const qint64 m_size;
+    const qint64 m_step; // taken at a time, so that each cell costs no lock
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    quint64 m_turns = 0;
+    qint64 m_held = 0;
+    std::set<quint64> m_waiting;
+    std::vector<Sending> m_sending;
+    std::jthread m_watch; // last, since it uses all the rest
+};
+
+// At most so many connections to one store, opened when first needed and kept. For any thread.
+class StorePool
+{
+public:
+    // Opens the first at once, so that it raises when the file is missing or is no archive.
+    StorePool(QString path, int size);
+    Q_DISABLE_COPY_MOVE(StorePool)
+
+    // One connection, for one call.
+    class Lease
+    {
+    public:
+        // Waits its turn. Raises Busy at the deadline.
+        Lease(StorePool& pool, Deadline deadline);
+        ~Lease();
+        Q_DISABLE_COPY_MOVE(Lease)
+
+        Database& operator*() const { return *m_database; }
+
+        // Gives it back early, so that the call can wait for something else.
+        void Return();
+        // Borrows one again after Return(), waiting until the same deadline.
+        void Renew();
+
+    private:
+        StorePool& m_pool;
+        const Deadline m_deadline;
+        std::unique_ptr<Database> m_database;
+    };
+
+    int Opened();
+
+private:
+    std::unique_ptr<Database> Take(Deadline deadline);
+    void GiveBack(std::unique_ptr<Database> database);
+
+    const QString m_path;
+    const int m_size;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    quint64 m_turns = 0;
+    std::set<quint64> m_waiting;
+    int m_opened = 0;
+    std::vector<std::unique_ptr<Database>> m_idle;
+};
+
+} // namespace vellum::archive

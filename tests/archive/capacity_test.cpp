@@ -1,0 +1,325 @@
+// The room for data and the store connections that the calls the archive answers at once share.
+#include "tests/archive/archive_test.h"
+
+#include "archive/portal/portal.h"
+#include "archive/protocol/channel.h"
+#include "archive/protocol/failure.h"
+#include "archive/server/service.h"
+#include "platform/http/listener.h"
+#include "tests/support/common/paths.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <future>
+
+namespace vellum::test {
+
+using namespace protocol;
+using namespace std::chrono_literals;
+using archive::CellBudget;
+using archive::NoRoom;
+using archive::StorePool;
+
+namespace {
+
+const Credentials Engineer{TestArchive::Project, "engineer", TestArchive::Password};
+constexpr auto Long = 30s; // longer than any test waits
+
+archive::Deadline In(std::chrono::milliseconds wait)
+{
+    return std::chrono::steady_clock::now() + wait;
+}
+
+http::Request Post(const ReadData& call)
+{
+    return {.method = "POST", .target = QByteArray(CallPrefix) + ReadData::Path, .body = Encode(Engineer, call)};
+}
+
+// The last eight hours of Steam Pressure.
+http::Request ReadTrend(bool merge = false)
+{
+    return Post(ReadData{merge, {{sample::SteamPressureTrend}}});
+}
+
+QString RefusalOf(const http::Response& response)
+{
+    return Decode<Refusal>(response.body).description;
+}
+
+class Capacity : public ArchiveTest
+{
+protected:
+    Capacity()
+    {
+        const auto answer = Serve(1'000'000, Long)->Handle(ReadTrend()).body;
+        m_samples = Decode<std::vector<Recordset>>(answer).at(0).RecordCount();
+        m_answerCells = (answer.size() + 7) / 8;
+    }
+
+    std::unique_ptr<archive::Service> Serve(qint64 cells, std::chrono::milliseconds wait) const
+    {
+        return std::make_unique<archive::Service>(m_archive.DatabasePath(), secrets::HashCost::Minimal,
+                                                  archive::Capacity{.cells = cells, .wait = wait});
+    }
+
+    // Enough for the trend's answer and one more read of it but for a cell.
+    qint64 AnswerAndReadButOne() const { return m_answerCells + TrendCells() - 1; }
+    qint64 TrendCells() const { return 2 * m_samples; }
+
+    int m_samples = 0;
+    qint64 m_answerCells = 0;
+};
+
+} // namespace
+
+TEST(CellBudget, HoldsWhatIsSpentUntilItsCallEnds)
+{
+    CellBudget budget(100);
+    {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.Spend(30);
+        reservation.Spend(30);
+        EXPECT_EQ(budget.Free(), 40);
+        EXPECT_TRUE(reservation.TryTake(25)) << "what it held goes back first";
+        EXPECT_EQ(budget.Free(), 75);
+    }
+    EXPECT_EQ(budget.Free(), 100);
+}
+
+TEST(CellBudget, RefusesAtOnceWhatNoWaitWouldMakeRoomFor)
+{
+    CellBudget budget(100);
+    CellBudget::Reservation other(budget, In(Long));
+    other.Spend(90);
+    CellBudget::Reservation reservation(budget, In(Long));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.Spend(101); }));
+    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.TryTake(101); }));
+    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.WaitFor(101); }));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(budget.Free(), 10);
+}
+
+TEST(CellBudget, WaitsItsTurnForRoom)
+{
+    CellBudget budget(100);
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(80);
+    auto waiter = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.WaitFor(50);
+        return budget.Free();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+    EXPECT_EQ(budget.Free(), 20);
+    holder.reset();
+    EXPECT_EQ(waiter.get(), 50);
+    EXPECT_EQ(budget.Free(), 100);
+}
+
+TEST(CellBudget, RefusesAsBusyAtTheDeadline)
+{
+    CellBudget budget(100);
+    CellBudget::Reservation holder(budget, In(Long));
+    holder.Spend(80);
+    CellBudget::Reservation reservation(budget, In(200ms));
+    QElapsedTimer timer;
+    timer.start();
+    const auto error = Attempt([&] { reservation.WaitFor(50); });
+    ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
+    EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
+    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(budget.Waiting(), 0);
+    EXPECT_EQ(budget.Free(), 20);
+}
+
+// Nobody who came later takes room ahead of one who waits, so a large call is not starved by small ones.
+TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
+{
+    CellBudget budget(100);
+    CellBudget::Reservation earlier(budget, In(Long));
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(60);
+    auto large = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.WaitFor(80);
+        return budget.Free();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+
+    CellBudget::Reservation later(budget, In(200ms));
+    EXPECT_FALSE(later.TryTake(30)) << "30 are free, but the large one came first";
+    EXPECT_THROW(later.Spend(30), NoRoom);
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { later.WaitFor(30); }));
+    earlier.Spend(10);
+    EXPECT_EQ(budget.Free(), 30) << "who came before it may still take room";
+
+    holder.reset();
+    EXPECT_EQ(large.get(), 10);
+}
+
+TEST(CellBudget, GivesBackAllWhenItFindsNoRoom)
+{
+    CellBudget budget(100);
+    CellBudget::Reservation other(budget, In(Long));
+    other.Spend(70);
+    CellBudget::Reservation reservation(budget, In(Long));
+    reservation.Spend(20);
+    try {
+        reservation.Spend(20);
+        ADD_FAILURE() << "there was room";
+    } catch (const NoRoom& noRoom) {
+        EXPECT_EQ(noRoom.Wanted(), 40);
+    }
+    EXPECT_EQ(reservation.Held(), 0);
+    EXPECT_EQ(budget.Free(), 30);
+}
+
+TEST(CellBudget, GivesBackWhenItsCallFails)
+{
+    CellBudget budget(100);
+    EXPECT_TRUE(Raises(ArchiveError::StoreFailed, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.Spend(50);
+        throw Failure(ArchiveError::StoreFailed, "failed half way");
+    }));
+    EXPECT_EQ(budget.Free(), 100);
+}
+
+TEST(CellBudget, KeepsAnAnswerUntilItIsSent)
+{
+    CellBudget budget(1000);
+    auto body = std::make_unique<QByteArray>(800, 'x');
+    QByteArray sending = *body;
+    {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.Spend(300);
+        budget.KeepUntilSent(reservation, *body);
+        EXPECT_EQ(reservation.Held(), 0);
+    }
+    body.reset();
+    EXPECT_EQ(budget.Free(), 900) << "a cell for each eight bytes while it is sent";
+    sending.clear();
+    EXPECT_TRUE(WaitUntil([&] { return budget.Free() == 1000; }));
+
+    CellBudget::Reservation other(budget, In(Long));
+    budget.KeepUntilSent(other, QByteArray(800, 'x'));
+    EXPECT_EQ(budget.Free(), 1000) << "what took no cells keeps none";
+}
+
+TEST_F(Capacity, StorePoolLendsAtMostItsSize)
+{
+    StorePool pool(m_archive.DatabasePath(), 2);
+    auto first = std::make_unique<StorePool::Lease>(pool, In(Long));
+    const StorePool::Lease second(pool, In(Long));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { StorePool::Lease(pool, In(100ms)); }));
+
+    auto waiter = std::async(std::launch::async, [&] {
+        const StorePool::Lease third(pool, In(Long));
+        return (*third).Exists("SELECT 1 FROM samples");
+    });
+    first->Return();
+    EXPECT_TRUE(waiter.get());
+    first->Renew();
+    EXPECT_TRUE((**first).Exists("SELECT 1 FROM samples"));
+    EXPECT_EQ(pool.Opened(), 2);
+}
+
+TEST_F(Capacity, RequestLargerThanTheWholeBudgetIsRefusedAtOnce)
+{
+    ASSERT_GT(m_samples, 400);
+    const auto service = Serve(TrendCells() - 1, Long);
+    QElapsedTimer timer;
+    timer.start();
+    const auto response = service->Handle(ReadTrend());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(response.status, http::Status::BadRequest);
+    EXPECT_THAT(RefusalOf(response).toStdString(), HasSubstr("too much data for one request"));
+}
+
+// An answer is memory until it has been sent, so another waits for it; past its time-out it is refused as busy.
+TEST_F(Capacity, AnswerHoldsItsCellsUntilItIsSent)
+{
+    const auto service = Serve(AnswerAndReadButOne(), 300ms);
+    auto first = std::make_unique<http::Response>(service->Handle(ReadTrend()));
+    ASSERT_EQ(first->status, http::Status::Ok);
+
+    const auto refused = service->Handle(ReadTrend());
+    EXPECT_EQ(refused.status, http::Status::ServiceUnavailable);
+    EXPECT_EQ(Decode<Refusal>(refused.body).number, qint32(ArchiveError::Busy));
+    EXPECT_THAT(RefusalOf(refused).toStdString(), HasSubstr("busy"));
+
+    first.reset();
+    const auto answered = service->Handle(ReadTrend());
+    ASSERT_EQ(answered.status, http::Status::Ok);
+    EXPECT_EQ(Decode<std::vector<Recordset>>(answered.body).at(0).RecordCount(), m_samples);
+}
+
+TEST_F(Capacity, WaitingRequestIsAnsweredWhenRoomComes)
+{
+    const auto service = Serve(AnswerAndReadButOne(), Long);
+    auto first = std::make_unique<http::Response>(service->Handle(ReadTrend()));
+    auto second = std::async(std::launch::async, [&] { return service->Handle(ReadTrend(true)); });
+    EXPECT_EQ(second.wait_for(300ms), std::future_status::timeout) << "it did not wait";
+    first.reset();
+    EXPECT_EQ(second.get().status, http::Status::Ok);
+}
+
+TEST_F(Capacity, FailedRequestGivesBackItsCells)
+{
+    // Had it kept the cells that it read, the second would find too few.
+    const auto service = Serve(2 * TrendCells(), 300ms);
+    const auto failed =
+        service->Handle(Post(ReadData{true, {{sample::SteamPressureTrend}, {sample::HighSteamPressure}}}));
+    EXPECT_EQ(failed.status, http::Status::BadRequest);
+    EXPECT_THAT(RefusalOf(failed).toStdString(), HasSubstr("Only values can be merged"));
+    EXPECT_EQ(service->Handle(ReadTrend()).status, http::Status::Ok);
+}
+
+// The client library and the portal raise the archive's words, so that the controls and the page server show them.
+TEST_F(Capacity, BusyRefusalReachesTheCallersAsItIs)
+{
+    const auto service = Serve(AnswerAndReadButOne(), 300ms);
+    const http::Listener listener({}, [&](const http::Request& request) { return service->Handle(request); },
+                                  {.bodySize = MaxRequestSize});
+    const auto address = listener.Address().ToText();
+    QRXConnection connection;
+    connection.Connect(TestArchive::ConnectionString(), address);
+    const auto trend = connection.Items().Item(sample::BoilerHouse)->Attributes().Item(sample::SteamPressureTrend);
+    Recordset request({{"AttribID", FieldType::Integer},
+                       {"Alias", FieldType::Text},
+                       {"ParamName", FieldType::Text},
+                       {"ParamValue", FieldType::Text},
+                       {"ArrayIndex", FieldType::Integer}});
+    request.AddRow({sample::SteamPressureTrend, "P", "", "", 0});
+    const auto portalRead = [&] {
+        return QRXServerData(address).RequestData(TestArchive::ConnectionString(), true, request);
+    };
+
+    auto held = std::make_unique<http::Response>(service->Handle(ReadTrend()));
+    for (const auto& read : std::vector<std::function<void()>>{[&] { ReadMerged(connection, {trend}); }, portalRead}) {
+        const auto error = Attempt(read);
+        ASSERT_TRUE(error && error->Is(ArchiveError::Busy)) << (error ? error->what() : "no error");
+        EXPECT_THAT(error->Description().toStdString(), HasSubstr("The archive is busy"));
+    }
+    held.reset();
+    EXPECT_EQ(ReadMerged(connection, {trend})->RecordCount(), m_samples);
+    EXPECT_EQ(portalRead().at(0)->RecordCount(), m_samples);
+}
+
+TEST(ArchiveProgram, RefusesACapacityOfNothing)
+{
+    for (const auto* option : {"--cells", "--store-connections", "--wait"}) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(BuildPath("bin/vellum-archive"), {"serve", "--db", "missing.db", option, "0"});
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_THAT(process.readAll().toStdString(), HasSubstr(std::string(option) + " takes a whole number"));
+    }
+}
+
+} // namespace vellum::test

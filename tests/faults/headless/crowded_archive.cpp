@@ -25,8 +25,8 @@ constexpr int Readers = 8;
 constexpr qint64 MostMiB = 800;
 const Time FirstSample = TimeFromMilliseconds(946'684'800'000); // 2000-01-01 in UTC
 
-// The sample plant, with a sample a second for 116 days in 2000 on Steam Pressure. Making it takes half a minute, so it
-// is kept in the build folder.
+// The sample plant, with a sample a second for 116 days in 2000 on Steam Pressure. Making it takes some twenty seconds,
+// so it is kept in the build folder.
 QString TenMillionSamples()
 {
     const auto path = BuildPath("faults/ten-million-samples.db");

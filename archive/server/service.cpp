@@ -6,6 +6,7 @@
 #include "archive/server/setup.h"
 #include "archive/server/tree_editor.h"
 #include "platform/core/event_log.h"
+#include "platform/http/client_address.h"
 
 #include <QScopeGuard>
 
@@ -125,6 +126,17 @@ http::Response Refuse(const Error& error)
                    protocol::Encode(protocol::Refusal{qint32(ArchiveError::StoreFailed), error.Description()}));
 }
 
+// Where a call comes from. A proxy, such as a page server, that the setting "trusted_proxies" lists may name its own
+// caller; anybody else could name any address, and so guess passwords without end.
+QString CallingAddress(Database& database, const http::Request& request)
+{
+    if (http::FindHeader(request.headers, http::ForwardedForHeader).isEmpty())
+        return QString::fromLatin1(http::ClientAddress(request, {}));
+    auto row = database.Select("SELECT value FROM settings WHERE name = 'trusted_proxies'");
+    const auto trusted = row.Next() ? row.Text(0).split(u',', Qt::SkipEmptyParts) : QStringList();
+    return QString::fromLatin1(http::ClientAddress(request, trusted));
+}
+
 } // namespace
 
 Service::Service(QString path, secrets::HashCost hashCost)
@@ -155,10 +167,11 @@ http::Response Service::Route(Database& database, const http::Request& request)
     if (request.method != "POST")
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
-    return Encoded(http::Status::Ok, Call(database, path.mid(qstrlen(protocol::CallPrefix)), body));
+    const auto from = CallingAddress(database, request);
+    return Encoded(http::Status::Ok, Call(database, path.mid(qstrlen(protocol::CallPrefix)), body, from));
 }
 
-QByteArray Service::Call(Database& database, const QByteArray& path, protocol::Reader& body)
+QByteArray Service::Call(Database& database, const QByteArray& path, protocol::Reader& body, const QString& from)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -170,7 +183,7 @@ QByteArray Service::Call(Database& database, const QByteArray& path, protocol::R
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({database, m_authenticator.Authenticate(database, credentials), m_hashCost}, body);
+    return run({database, m_authenticator.Authenticate(database, credentials, from), m_hashCost}, body);
 }
 
 std::unique_ptr<Database> Service::Borrow()

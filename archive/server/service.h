@@ -18,7 +18,7 @@ public:
 
 private:
     http::Response Route(Database& database, const http::Request& request);
-    QByteArray Call(Database& database, const QByteArray& path, protocol::Reader& body);
+    QByteArray Call(Database& database, const QByteArray& path, protocol::Reader& body, const QString& from);
     std::unique_ptr<Database> Borrow();
     void GiveBack(std::unique_ptr<Database> database);
 

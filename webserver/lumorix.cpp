@@ -83,11 +83,11 @@ void Lumorix::WebClass_Initialize()
 void Lumorix::WebClass_BeginRequest()
 {
     const auto& request = CurrentRequest();
-    m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
     m_state.GroupLoginRequest = IsGroupLogin(request);
     m_state.GroupLoginFailed = false;
     if (m_state.user.IsLoggedIn() && !m_state.GroupLoginRequest)
         return;
+    m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
 
     SelectLanguage();
     const auto credentials = m_state.GroupLoginRequest

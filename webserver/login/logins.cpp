@@ -58,6 +58,7 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     }
 
     m_state.PendingMessage.clear();
+    m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
     LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);

@@ -87,6 +87,7 @@ void Lumorix::WebClass_BeginRequest()
     m_state.GroupLoginFailed = false;
     if (m_state.user.IsLoggedIn() && !m_state.GroupLoginRequest)
         return;
+    m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
 
     SelectLanguage();
     const auto credentials = m_state.GroupLoginRequest

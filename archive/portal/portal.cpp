@@ -63,6 +63,21 @@ std::vector<DataQuery> ToQueries(const Recordset& request)
 
 } // namespace
 
+bool IsPossibleUserName(const QString& name)
+{
+    return IsPossibleAccountName(name);
+}
+
+PortalVisitor::PortalVisitor(const QString& address)
+    : m_previous(std::exchange(CallsOnBehalfOf(), address.toLatin1()))
+{
+}
+
+PortalVisitor::~PortalVisitor()
+{
+    CallsOnBehalfOf() = m_previous;
+}
+
 QRXUser::QRXUser(std::shared_ptr<PortalLogin> login, int id, QStringList groups)
     : m_login(std::move(login))
     , m_id(id)

@@ -14,6 +14,22 @@ struct PortalLogin;
 
 enum class LoginStatus { Refused = 0, LoggedIn = 1 };
 
+// False for a name that no account can have: the archive refuses it without checking a password.
+bool IsPossibleUserName(const QString& name);
+
+// While one lives, the portal's calls on this thread are made on behalf of the visitor at that address. The archive
+// believes it only from a page server that it trusts, and counts failed logins by it.
+class PortalVisitor
+{
+public:
+    explicit PortalVisitor(const QString& address);
+    ~PortalVisitor();
+    Q_DISABLE_COPY_MOVE(PortalVisitor)
+
+private:
+    QByteArray m_previous;
+};
+
 class QRXUser
 {
 public:

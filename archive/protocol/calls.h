@@ -21,6 +21,16 @@ struct Credentials
     static auto Members(auto& self) { return std::tie(self.project, self.account, self.password); }
 };
 
+// No account has a longer name, so a longer one is refused before it costs a password check.
+inline constexpr qsizetype LongestAccountName = 256;
+
+// In characters, as SQLite counts them, rather than in UTF-16 units.
+inline bool IsPossibleAccountName(QStringView name)
+{
+    return name.size() <= LongestAccountName
+        || (name.size() <= 2 * LongestAccountName && name.toUcs4().size() <= LongestAccountName);
+}
+
 struct Refusal
 {
     qint32 number = 0; // an ArchiveError

@@ -1,6 +1,7 @@
 #include "archive/protocol/channel.h"
 
 #include "archive/protocol/failure.h"
+#include "platform/http/client_address.h"
 
 namespace vellum::protocol {
 
@@ -10,13 +11,20 @@ Channel::Channel(const QString& url, std::chrono::milliseconds timeOut)
 {
 }
 
+QByteArray& CallsOnBehalfOf()
+{
+    thread_local QByteArray address;
+    return address;
+}
+
 http::Response Channel::Post(const char* path, const QByteArray& body)
 {
+    http::Headers headers = {{"Content-Type", ContentType}};
+    if (const auto& visitor = CallsOnBehalfOf(); !visitor.isEmpty())
+        headers.append({http::ForwardedForHeader, visitor});
     try {
-        return m_client.Send({.method = "POST",
-                              .target = QByteArray(CallPrefix) + path,
-                              .headers = {{"Content-Type", ContentType}},
-                              .body = body});
+        return m_client.Send(
+            {.method = "POST", .target = QByteArray(CallPrefix) + path, .headers = headers, .body = body});
     } catch (const Error& error) {
         if (error.Is(http::ClientError::TimedOut))
             throw Failure(ArchiveError::TimedOut, QString("The archive at %1 did not answer in time.").arg(m_url));

@@ -11,6 +11,10 @@ namespace vellum::protocol {
 
 inline constexpr std::chrono::milliseconds DefaultTimeOut = std::chrono::seconds(30);
 
+// The address on whose behalf this thread's calls are made, which they send as X-Forwarded-For; empty for none. The
+// archive believes it only from callers that it trusts.
+QByteArray& CallsOnBehalfOf();
+
 // For one thread at a time.
 class Channel
 {

@@ -41,15 +41,6 @@ QStringList GroupsOf(Database& database, int userId)
     return groups;
 }
 
-// A refusal takes as long for an unknown account as for a wrong password, so it gives no names away.
-void SpendOneCheck(Database& database, const QString& password)
-{
-    QByteArray anyHash;
-    if (auto row = database.Select("SELECT password_hash FROM accounts WHERE password_hash IS NOT NULL"); row.Next())
-        anyHash = row.Bytes(0);
-    secrets::VerifyPassword(anyHash, password);
-}
-
 bool IsAcceptable(const QString& password)
 {
     return !password.isEmpty() && password.size() <= LongestPassword;
@@ -79,15 +70,42 @@ QString RequireProject(Database& database, const QString& project)
     return row.Text(0);
 }
 
-Caller Authenticator::Authenticate(Database& database, const protocol::Credentials& credentials)
+Caller Authenticator::Authenticate(Database& database, const protocol::Credentials& credentials, const QString& from)
 {
     RequireProject(database, credentials.project);
+    const auto refused = [] { return Failure(ArchiveError::LoginRefused, "The user name or the password is wrong."); };
+    if (!protocol::IsPossibleAccountName(credentials.account))
+        throw refused();
     const auto user = FindUser(database, credentials.account);
-    if (!user || user->passwordHash.isEmpty())
-        SpendOneCheck(database, credentials.password);
-    else if (Verify(user->id, user->passwordHash, credentials.password))
-        return {user->id, user->name, user->isAdministrator, GroupsOf(database, user->id)};
-    throw Failure(ArchiveError::LoginRefused, "The user name or the password is wrong.");
+    const auto admit = [&] {
+        return Caller{user->id, user->name, user->isAdministrator, GroupsOf(database, user->id)};
+    };
+    const bool hasPassword = user && !user->passwordHash.isEmpty();
+    // What was checked before is no guess. Like the answers, the count makes no difference between known and unknown
+    // names, so that it gives none away.
+    const auto key = from + u'\n' + credentials.account.toCaseFolded();
+    if (hasPassword && IsRemembered(user->id, user->passwordHash, credentials.password)) {
+        m_throttle.Clear(key);
+        return admit();
+    }
+    LoginTicket ticket(m_throttle, key);
+    if (!ticket.Admitted()) {
+        throw Failure(ArchiveError::LoginRefused,
+                      QString("Too many logins have failed. Try again in %1 s.").arg(ticket.WaitSeconds()));
+    }
+    if (hasPassword && Verify(user->id, user->passwordHash, credentials.password)) {
+        ticket.Succeeded();
+        return admit();
+    }
+    ticket.Failed();
+    throw refused();
+}
+
+bool Authenticator::IsRemembered(int accountId, const QByteArray& hash, const QString& password)
+{
+    const auto fingerprint = secrets::Fingerprint(m_key, hash + '\n' + password.toUtf8());
+    const std::lock_guard lock(m_mutex);
+    return m_verified.value(accountId) == fingerprint;
 }
 
 bool Authenticator::Verify(int accountId, const QByteArray& hash, const QString& password)

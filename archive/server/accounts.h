@@ -4,6 +4,7 @@
 #include "archive/protocol/calls.h"
 #include "archive/server/caller.h"
 #include "platform/core/error.h"
+#include "platform/core/login_throttle.h"
 #include "platform/secrets/secrets.h"
 
 #include <QHash>
@@ -18,19 +19,23 @@ inline constexpr int EveryoneID = 1;
 // The project's name as the archive spells it. Raises UnknownProject when it is another.
 QString RequireProject(Database& database, const QString& project);
 
-// Checks the credentials of every call, but pays for Argon2id only when it has not seen them before. For any thread.
+// Checks the credentials of every call, but pays for Argon2id only when it has not seen them before, and never for a
+// name that no account has. Counts the failures of each account at each calling address, and refuses that pair for a
+// while when too many failed, as LoginThrottle says. For any thread.
 class Authenticator
 {
 public:
-    // Raises LoginRefused alike for an unknown account and a wrong password.
-    Caller Authenticate(Database& database, const protocol::Credentials& credentials);
+    // Raises LoginRefused alike for an unknown account and a wrong password, and when the pair is refused for now.
+    Caller Authenticate(Database& database, const protocol::Credentials& credentials, const QString& from);
 
 private:
+    bool IsRemembered(int accountId, const QByteArray& hash, const QString& password);
     bool Verify(int accountId, const QByteArray& hash, const QString& password);
 
     const QByteArray m_key = secrets::RandomToken();
     std::mutex m_mutex;
     QHash<int, QByteArray> m_verified; // covers the hash too, so a changed password ends the old one at once
+    LoginThrottle m_throttle;
 };
 
 // Only an administrator may ask about others.

@@ -2,6 +2,7 @@
 
 CREATE TABLE settings (name TEXT PRIMARY KEY, value NOT NULL);
 
+-- Triggers of setup.cpp keep a name to at most 256 characters.
 CREATE TABLE accounts (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     name TEXT NOT NULL UNIQUE COLLATE NOCASE,

@@ -6,6 +6,7 @@
 #include "archive/server/setup.h"
 #include "archive/server/tree_editor.h"
 #include "platform/core/event_log.h"
+#include "platform/http/client_address.h"
 
 namespace vellum::archive {
 
@@ -145,6 +146,17 @@ http::Response Refuse(const Error& error)
                    protocol::Encode(protocol::Refusal{qint32(ArchiveError::StoreFailed), error.Description()}));
 }
 
+// Where a call comes from. A proxy, such as a page server, that the setting "trusted_proxies" lists may name its own
+// caller; anybody else could name any address, and so guess passwords without end.
+QString CallingAddress(Database& database, const http::Request& request)
+{
+    if (http::FindHeader(request.headers, http::ForwardedForHeader).isEmpty())
+        return QString::fromLatin1(http::ClientAddress(request, {}));
+    auto row = database.Select("SELECT value FROM settings WHERE name = 'trusted_proxies'");
+    const auto trusted = row.Next() ? row.Text(0).split(u',', Qt::SkipEmptyParts) : QStringList();
+    return QString::fromLatin1(http::ClientAddress(request, trusted));
+}
+
 } // namespace
 
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
@@ -180,11 +192,12 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
     if (request.method != "POST")
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
-    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body));
+    const auto from = CallingAddress(*store, request);
+    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from));
 }
 
 QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                         protocol::Reader& body)
+                         protocol::Reader& body, const QString& from)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -196,7 +209,7 @@ QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({store, cells, m_authenticator.Authenticate(*store, credentials), m_hashCost}, body);
+    return run({store, cells, m_authenticator.Authenticate(*store, credentials, from), m_hashCost}, body);
 }
 
 } // namespace vellum::archive

@@ -21,7 +21,7 @@ public:
 private:
     http::Response Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request);
     QByteArray Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                    protocol::Reader& body);
+                    protocol::Reader& body, const QString& from);
 
     const secrets::HashCost m_hashCost;
     const std::chrono::milliseconds m_wait;

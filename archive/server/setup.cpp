@@ -16,6 +16,22 @@ namespace {
 
 constexpr int SchemaVersion = 1;
 
+// No account may have a longer name than a login may give. Archives that were made without these get them when they are
+// next opened.
+constexpr char AccountNameLimit[] = R"(
+CREATE TRIGGER IF NOT EXISTS limit_new_account_name BEFORE INSERT ON accounts WHEN length(NEW.name) > 256
+BEGIN SELECT RAISE(ABORT, 'An account name has at most 256 characters.'); END;
+CREATE TRIGGER IF NOT EXISTS limit_account_rename BEFORE UPDATE OF name ON accounts WHEN length(NEW.name) > 256
+BEGIN SELECT RAISE(ABORT, 'An account name has at most 256 characters.'); END;
+)";
+static_assert(protocol::LongestAccountName == 256);
+
+void LimitAccountNames(Database& database)
+{
+    if (!database.Exists("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = 'limit_account_rename'"))
+        database.RunScript(AccountNameLimit);
+}
+
 void AddIcons(Database& database)
 {
     const auto picture = [](const char* name) {
@@ -38,6 +54,7 @@ void AddBasics(Database& database, const Setup& setup)
 {
     database.RunScript(ReadResource(":/archive/schema.sql"));
     database.RunScript("PRAGMA user_version = " + QByteArray::number(SchemaVersion));
+    LimitAccountNames(database);
     database.Run("INSERT INTO settings VALUES ('project', ?)", setup.project);
     database.Run("INSERT INTO accounts (id, name, is_group) VALUES (?, 'Everyone', 1)", EveryoneID);
     database.Run("INSERT INTO accounts (name, is_administrator) VALUES (?, 1)", AdministratorName);
@@ -79,6 +96,7 @@ std::unique_ptr<Database> OpenArchive(const QString& path)
     auto database = std::make_unique<Database>(path);
     if (!database->Exists("SELECT 1 FROM pragma_user_version WHERE user_version = ?", SchemaVersion))
         throw Error(ErrorCode::InvalidArgument, QString("'%1' is not an archive of this version.").arg(path));
+    LimitAccountNames(*database);
     return database;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/pages/request.h"
 
+#include "platform/http/client_address.h"
+
 namespace vellum::pages {
 namespace {
 
@@ -79,6 +81,11 @@ QString Request::Value(QStringView name) const
     if (value.isEmpty())
         value = QString::fromUtf8(QByteArray::fromPercentEncoding(Cookie(name)));
     return value.isEmpty() ? ServerVariable(name) : value;
+}
+
+QString Request::ClientAddress(const QStringList& trustedProxies) const
+{
+    return QString::fromLatin1(http::ClientAddress(m_message, trustedProxies));
 }
 
 } // namespace vellum::pages

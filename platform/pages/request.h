@@ -4,6 +4,8 @@
 #include "platform/http/message.h"
 #include "platform/pages/encoding.h"
 
+#include <QStringList>
+
 namespace vellum::pages {
 
 class Request
@@ -22,6 +24,9 @@ public:
 
     // From the query, the form, the cookies or the server variables, whichever has it first.
     QString Value(QStringView name) const;
+
+    // The visitor's address, as http::ClientAddress reads it.
+    QString ClientAddress(const QStringList& trustedProxies) const;
 
 private:
     const http::Request& m_message;

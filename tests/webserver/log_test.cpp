@@ -92,3 +92,11 @@ TEST_F(Log, ConcurrentWritersLoseNoLine)
         lines += m_folder.Read(file).count('\n');
     EXPECT_EQ(lines, 800);
 }
+
+TEST(OutsideField, KeepsAHundredCharactersAndSaysHowManyThereWere)
+{
+    EXPECT_EQ(OutsideField(QString(100, u'a')), QString(100, u'a'));
+    EXPECT_EQ(OutsideField(QString(30'000, u'a')), QString(100, u'a') + "…[30000 characters]");
+    const auto pairs = QString(99, u'a') + QString::fromUcs4(U"\U0001F600\U0001F600");
+    EXPECT_EQ(OutsideField(pairs), QString(99, u'a') + "…[103 characters]") << "no half of a character";
+}

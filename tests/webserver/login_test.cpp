@@ -10,6 +10,9 @@ namespace {
 
 constexpr auto Refused = "You could not be logged in. Please enter your user name and password.";
 constexpr auto NotChanged = "Your password was not changed. Check your current password and try again.";
+constexpr auto TryLater = "Too many logins have failed from your address. Please try again later.";
+
+using namespace std::chrono_literals;
 
 class Login : public testing::Test, protected TestSite
 {
@@ -35,7 +38,14 @@ protected:
                             {{"OldPassword", old}, {"Password", next}, {"Password2", again}});
     }
 
-    const ManualClock m_clock{At("2024-05-03 14:30:00")};
+    PageClient From(const QByteArray& forwardedFor) const
+    {
+        auto visitor = Visitor();
+        visitor.headers["X-Forwarded-For"] = forwardedFor;
+        return visitor;
+    }
+
+    ManualClock m_clock{At("2024-05-03 14:30:00")};
 };
 
 } // namespace
@@ -220,4 +230,83 @@ TEST_F(Login, ADoubtfulPasswordChangeIsRefused)
         EXPECT_EQ(visitor.Get("/?WCI=UserAdmin").Message(), message) << nextField;
     }
     EXPECT_EQ(Visitor().LogIn().Header("Location"), "/?WCI=Home");
+}
+
+TEST_F(Login, FiveFailuresTurnTheAddressAwayWithoutAskingTheArchive)
+{
+    for (int guess = 0; guess < 5; ++guess)
+        EXPECT_EQ(Visitor().LogIn("operator", "wrong").Header("Location"), "/?WCI=Login");
+    const auto before = LogLines().size();
+    auto visitor = Visitor();
+    EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), TryLater);
+    EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(LogLines().mid(before),
+              QStringList{"2, Login, Too many failed logins, Remote Address:127.0.0.1;User=engineer;Refused for 2 s"})
+        << "one line for the row, and no call to the archive";
+
+    m_clock.Advance(4s);
+    EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Home");
+    for (int guess = 0; guess < 4; ++guess)
+        Visitor().LogIn("operator", "wrong");
+    EXPECT_TRUE(LoggedIn().IsLoggedIn()) << "the success cleared the address";
+}
+
+TEST_F(Login, CookieAndGroupLoginsCountToo)
+{
+    for (int guess = 0; guess < 3; ++guess) {
+        auto visitor = Visitor();
+        visitor.cookies["login"] = "username=engineer&password=4142";
+        visitor.Get("/");
+    }
+    EXPECT_EQ(Visitor().Get(GroupLogin("Utility", 20240502)).status, 403);
+    Visitor().LogIn("engineer", "wrong");
+
+    auto visitor = Visitor();
+    visitor.cookies["login"] = "username=engineer&password=" + EncryptString(TestArchive::Password, CookieKey).toUtf8();
+    const auto page = visitor.Get("/?WCI=UserAdmin");
+    EXPECT_EQ(page.Title(), "Home");
+    EXPECT_EQ(page.Message(), TryLater);
+    EXPECT_TRUE(visitor.cookies.contains("login")) << "a cookie that may well be right is kept";
+    EXPECT_EQ(Visitor().Get(GroupLogin("Utility")).status, 403);
+
+    m_clock.Advance(5s);
+    EXPECT_TRUE(visitor.IsLoggedIn());
+}
+
+TEST_F(Login, OnlyATrustedProxyNamesTheVisitor)
+{
+    archive.Execute("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    for (int guess = 0; guess < 5; ++guess)
+        From("192.0.2.1").LogIn("operator", "wrong");
+    EXPECT_EQ(From("192.0.2.2").LogIn().Header("Location"), "/?WCI=Login") << "anybody can write the header";
+
+    m_clock.Advance(15min);
+    folder.Set("Settings", "TrustedProxies", "192.0.2.200, 127.0.0.1");
+    for (int guess = 0; guess < 5; ++guess)
+        From("10.0.0.1, 192.0.2.1").LogIn("operator", "wrong");
+    EXPECT_EQ(From("192.0.2.1").LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(From("192.0.2.1").LogIn("operator").Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(From("192.0.2.2").LogIn().Header("Location"), "/?WCI=Home");
+    EXPECT_EQ(From("192.0.2.3").LogIn("operator").Header("Location"), "/?WCI=Home")
+        << "the archive too counts by the visitor, since it trusts the page server";
+    EXPECT_EQ(LogLines().last(), "2, Login, operator logged in, Remote Address:192.0.2.3");
+}
+
+TEST_F(Login, ALongerNameThanAnyAccountsIsRefusedBeforeTheArchiveAndIsCutInTheLog)
+{
+    const QString longest(256, u'n');
+    Visitor().LogIn(longest, "wrong");
+    ASSERT_EQ(LogLines().size(), 3) << "asked the archive";
+    EXPECT_EQ(LogLines().at(0),
+              "2, Login Details, Result from Setting Connection, User=" + QString(100, u'n') + "…[256 characters]");
+
+    auto visitor = Visitor();
+    visitor.LogIn(longest + 'n', "wrong");
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), Refused);
+    const QStringList expected = {
+        "2, Login Details, Result from Setting Connection, User=" + QString(100, u'n') + "…[257 characters]",
+        "2, Login Details, Before connecting to Vellum Web Portal, The user name is too long",
+    };
+    EXPECT_EQ(LogLines().mid(3), expected);
 }

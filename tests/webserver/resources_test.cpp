@@ -85,7 +85,7 @@ TEST_F(Resources, EnglishUnpacksByteForByteAndSparesDocuments)
         const auto expected = name == "documents/Links.xml" ? "edited" : pages::ReadFile(files.filePath());
         EXPECT_EQ(pages::ReadFile(m_app.PathOf(name.startsWith("documents") ? name : "EN/" + name)), expected) << name;
     }
-    for (int id = 1; id <= 14; ++id)
+    for (int id = 1; id <= 15; ++id)
         EXPECT_NE(cDLLResource(m_app.ResourceLibrary("EN")).LoadStringFromDLL(id), "") << id;
 }
 

@@ -57,6 +57,7 @@ struct PageState
     QString PendingMessage; // for the next page that shows one
 
     // These hold for one request.
+    QString VisitorAddress; // only while one logs in
     bool GroupLoginRequest = false;
     bool GroupLoginFailed = false;
 };

@@ -41,6 +41,8 @@ Settings ReadSettings(cInifile& file)
     settings.LoginCookieKey = std::max(0, cInifile::CLngDefault(file.Read("Settings", "LoginCookieKey")));
     for (const auto& host : file.Read("Settings", "RedirectHosts").split(u',', Qt::SkipEmptyParts))
         settings.RedirectHosts << host.trimmed();
+    for (const auto& proxy : file.Read("Settings", "TrustedProxies").split(u',', Qt::SkipEmptyParts))
+        settings.TrustedProxies << proxy.trimmed();
     return settings;
 }
 

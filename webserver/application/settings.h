@@ -25,6 +25,7 @@ struct Settings
     qint32 GroupLoginKey = 0;
     qint32 LoginCookieKey = 0; // 0 when there is none
     QStringList RedirectHosts;
+    QStringList TrustedProxies; // whose X-Forwarded-For names the visitor
 };
 
 Settings ReadSettings(cInifile& file);

@@ -24,6 +24,7 @@ enum class Text {
     PasswordsDiffer = 8,
     PortalLoginFailed = 10,
     CouldNotConnect = 14,
+    TooManyLogins = 15,
 };
 
 class ResourceTexts
@@ -33,7 +34,7 @@ public:
     const QString& operator[](Text text) const { return m_texts.at(static_cast<size_t>(text) - 1); }
 
 private:
-    std::array<QString, 14> m_texts;
+    std::array<QString, 15> m_texts;
 };
 
 } // namespace vellum::webserver

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "webserver/login/cipher.h"
+#include "webserver/login/visitor_throttle.h"
 #include "webserver/services/log.h"
 #include "webserver/services/portal_lookups.h"
 
@@ -21,10 +22,24 @@ Logins::Logins(PageState& state)
 
 bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response& response)
 {
-    if (ConnectUser(credentials)) {
+    LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
+    if (!ticket.Admitted()) {
+        // The cookie may well be right, and is kept for when the address is let in again.
+        m_state.user.ForgetUser();
+        TurnAway(ticket, credentials.userName);
+        return false;
+    }
+    const PortalVisitor visitor(m_state.VisitorAddress);
+    if (IsPossibleUserName(credentials.userName) && ConnectUser(credentials, ticket)) {
         Admit(credentials);
+        if (m_state.user.IsLoggedIn())
+            ticket.Succeeded();
+        else
+            ticket.Failed();
         return true;
     }
+    if (!IsPossibleUserName(credentials.userName))
+        ticket.Failed();
     m_state.SetPendingMessage(Text::LoginRefused);
     m_state.user.ForgetUser();
     ClearLoginCookie(response);
@@ -43,8 +58,21 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     }
 
     m_state.PendingMessage.clear();
-    Trace("Result from Setting Connection", "User=" + credentials.userName);
-    if (!ConnectUser(credentials)) {
+    m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
+    LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
+    if (!ticket.Admitted()) {
+        TurnAway(ticket, credentials.userName);
+        return false;
+    }
+    Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
+    if (!IsPossibleUserName(credentials.userName)) {
+        ticket.Failed();
+        Trace("Before connecting to Vellum Web Portal", "The user name is too long");
+        m_state.SetPendingMessage(Text::LoginRefused);
+        return false;
+    }
+    const PortalVisitor visitor(m_state.VisitorAddress);
+    if (!ConnectUser(credentials, ticket)) {
         Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal unsuccessfully");
         m_portal.reset();
         m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
@@ -55,14 +83,16 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     Admit(credentials);
     Trace("After getting the userid", "userid = " + user.UserID());
     if (!user.IsLoggedIn()) {
+        ticket.Failed();
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
+    ticket.Succeeded();
     CompleteFormLogin(form, request, response);
     return true;
 }
 
-void Logins::CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response)
+void Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pages::Response& response)
 {
     auto& user = m_state.user;
     user.SetUserGroup(GetUserGroup(m_state.app, form.credentials.userName, m_resolvedServer, m_resolvedDatabase));
@@ -71,7 +101,8 @@ void Logins::CompleteFormLogin(const LogInData& form, const pages::Request& requ
         Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
         WriteLoginCookie(response, form.credentials, m_state.settings.LoginCookieKey);
     }
-    Trace(user.UserName() + " logged in", "Remote Address:" + request.ServerVariable(u"REMOTE_ADDR"), "Login");
+    Trace(OutsideField(user.UserName()) + " logged in", "Remote Address:" + OutsideField(m_state.VisitorAddress),
+          "Login");
 }
 
 bool Logins::ChangePassword(const pages::Request& request)
@@ -118,7 +149,7 @@ bool Logins::LogOut(pages::Response& response)
     return wasLoggedIn;
 }
 
-bool Logins::ConnectUser(const Credentials& credentials)
+bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
 {
     if (!m_portal)
         m_portal = std::make_unique<QRXData>();
@@ -138,11 +169,13 @@ bool Logins::ConnectUser(const Credentials& credentials)
         return false;
 
     Trace(QString("User=%1;Server=%2;Project=%3;Connected=%4")
-              .arg(credentials.userName, m_state.user.Server(), m_state.user.Project(),
+              .arg(OutsideField(credentials.userName), m_state.user.Server(), m_state.user.Project(),
                    QString::number(static_cast<int>(status))),
           "2");
-    if (status != LoginStatus::LoggedIn)
+    if (status != LoginStatus::LoggedIn) {
+        ticket.Failed();
         m_state.SetPendingMessage(Text::PortalLoginFailed);
+    }
     return status == LoginStatus::LoggedIn;
 }
 
@@ -154,6 +187,19 @@ void Logins::Admit(const Credentials& credentials)
         user.SetUserName(credentials.userName);
         user.SetUserPassword(credentials.password);
     }
+}
+
+// Asks no archive. The first refusal of a row is logged, and the others would only fill the log.
+void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
+{
+    if (ticket.FirstRefusal()) {
+        Trace("Too many failed logins",
+              QString("Remote Address:%1;User=%2;Refused for %3 s")
+                  .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
+                  .arg(ticket.WaitSeconds()),
+              "Login");
+    }
+    m_state.SetPendingMessage(Text::TooManyLogins);
 }
 
 QString Logins::Decipher(const pages::Request& request, QStringView field) const

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "archive/portal/portal.h"
+#include "platform/core/login_throttle.h"
 #include "webserver/application/page_state.h"
 #include "webserver/login/automatic_login.h"
 
 namespace vellum::webserver {
 
-// Each step leaves what the visitor should be told in the state's pending message.
+// Each step leaves what the visitor should be told in the state's pending message. Every login is counted against the
+// visitor's address by VisitorThrottle.
 class Logins
 {
 public:
@@ -31,8 +33,9 @@ private:
         bool LogInWithCookie;
     };
 
-    bool ConnectUser(const Credentials& credentials);
+    bool ConnectUser(const Credentials& credentials, LoginTicket& ticket);
     void Admit(const Credentials& credentials);
+    void TurnAway(const LoginTicket& ticket, const QString& userName);
     void CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
     QString Decipher(const pages::Request& request, QStringView field) const;
     void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details") const;

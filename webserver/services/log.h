@@ -53,6 +53,13 @@ private:
     int m_rolloverSize = 512;
 };
 
+// A field of the log that came from outside, such as a user name, is written with at most this many characters, so
+// that no visitor can roll the history out of the log.
+inline constexpr qsizetype LongestOutsideField = 100;
+
+// The text, or its first characters and then how long it was: "abc…[30000 characters]".
+QString OutsideField(const QString& text);
+
 // Appends a line to "VellumWebServer.log".
 void WriteServerLog(const AppFolder& app, const QString& operation, const QString& message, const QString& comment,
                     qint32 eventType);

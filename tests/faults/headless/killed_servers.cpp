@@ -237,10 +237,11 @@ TEST(Kill, Unpacking)
     trial.Note(interrupted, "killed half way");
 }
 
-// Long names make the log roll over every few dozen logins.
+// Each login comes from an address of its own, as a trusted proxy says, so that none is throttled and all are logged.
 TEST(Kill, Logins)
 {
     const TestSite site;
+    site.folder.Set("Settings", "TrustedProxies", "127.0.0.1");
     ServerProcess server("vellum-server", {"--app", site.folder.app.Path()});
     PageClient regular(server.Url());
     regular.LogIn("engineer", TestArchive::Password, true);
@@ -251,8 +252,11 @@ TEST(Kill, Logins)
     for (auto dice = trial.NewDice(); trial.Next();) {
         std::array<QString, 3> lastAnswered;
         const auto logIn = [&](int worker) {
-            const auto name = QString("user%1;").arg(++logins);
-            PageClient(server.Url()).LogIn(name + QString(1500, 'x'));
+            const int login = ++logins;
+            const auto name = QString("user%1;").arg(login);
+            PageClient visitor(server.Url());
+            visitor.headers["X-Forwarded-For"] = QString("10.0.%1.%2").arg(login >> 8 & 255).arg(login & 255).toUtf8();
+            visitor.LogIn(name + QString(1500, 'x'));
             lastAnswered.at(worker) = name;
         };
         KillDuring(server, dice.Below(200'000) * 1us, 3, logIn, IsLostConnection);

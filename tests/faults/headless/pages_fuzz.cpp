@@ -48,6 +48,14 @@ void ExpectHarmless(const http::Request& request, const http::Response& response
     }
 }
 
+// Each input comes from an address of its own, so that failed logins do not soon turn every later one away.
+QByteArray PeerFor(const QByteArray& input)
+{
+    const auto hash = qHash(input);
+    return "10." + QByteArray::number(hash >> 16 & 255) + '.' + QByteArray::number(hash >> 8 & 255) + '.'
+         + QByteArray::number(hash & 255);
+}
+
 bool ShowsAnAccount(const http::Response& response)
 {
     return response.body.contains("<title>Account") || response.body.contains("data-password=");
@@ -109,7 +117,8 @@ TEST(Fuzz, Requests)
             && !ShowsAnAccount(site.Handle(ReadRequest("GET /?WCI=UserAdmin\nCookie: VellumSession=" + token))))
             token = site.LoggedIn().cookies["VellumSession"];
 
-        const auto request = ReadRequest(QByteArray(input).replace("SESSION", token));
+        auto request = ReadRequest(QByteArray(input).replace("SESSION", token));
+        request.peer = PeerFor(input);
         const auto response = site.Handle(request);
         ExpectHarmless(request, response);
         EXPECT_TRUE(loggedIn || !ShowsAnAccount(response));

@@ -1,0 +1,55 @@
+#include "platform/http/client_address.h"
+
+#include <arpa/inet.h>
+
+namespace vellum::http {
+
+QByteArray NormalAddress(QByteArrayView text)
+{
+    auto address = text.trimmed();
+    if (address.startsWith('[')) {
+        const auto end = address.indexOf(']');
+        address = end < 0 ? QByteArrayView() : address.sliced(1, end - 1);
+    } else if (address.count(':') == 1) {
+        address = address.first(address.indexOf(':'));
+    }
+    const QByteArray terminated = address.toByteArray();
+    char spelling[INET6_ADDRSTRLEN] = "";
+    if (in_addr ipv4{}; inet_pton(AF_INET, terminated.constData(), &ipv4) == 1)
+        return inet_ntop(AF_INET, &ipv4, spelling, sizeof spelling);
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET6, terminated.constData(), &ipv6) != 1)
+        return {};
+    if (IN6_IS_ADDR_V4MAPPED(&ipv6))
+        return inet_ntop(AF_INET, &ipv6.s6_addr[12], spelling, sizeof spelling);
+    return inet_ntop(AF_INET6, &ipv6, spelling, sizeof spelling);
+}
+
+QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies)
+{
+    QList<QByteArray> trusted;
+    for (const auto& proxy : trustedProxies) {
+        if (const auto address = NormalAddress(proxy.toLatin1()); !address.isEmpty())
+            trusted << address;
+    }
+    const auto peer = NormalAddress(request.peer);
+    if (peer.isEmpty() || !trusted.contains(peer))
+        return peer.isEmpty() ? request.peer : peer;
+
+    // Several headers of the name read as one list, in their order. Each proxy adds its caller at the end.
+    QList<QByteArray> hops;
+    for (const auto& header : request.headers) {
+        if (header.name.compare(ForwardedForHeader, Qt::CaseInsensitive) == 0)
+            hops << header.value.split(',');
+    }
+    auto address = peer;
+    while (!hops.isEmpty() && trusted.contains(address)) {
+        const auto hop = NormalAddress(hops.takeLast());
+        if (hop.isEmpty())
+            break;
+        address = hop;
+    }
+    return address;
+}
+
+} // namespace vellum::http

@@ -1,0 +1,22 @@
+// Who sent a request, when it may have come through a proxy.
+#pragma once
+
+#include "platform/http/message.h"
+
+#include <QStringList>
+
+namespace vellum::http {
+
+inline constexpr char ForwardedForHeader[] = "X-Forwarded-For";
+
+// An IPv4 or IPv6 address in its usual spelling, an IPv4 address that IPv6 maps spelled as IPv4; empty when the text
+// is no address. Square brackets, and a port behind an IPv4 address, are dropped.
+QByteArray NormalAddress(QByteArrayView text);
+
+// The connection's address, or, when that is one of `trustedProxies`, the last address of the request's
+// X-Forwarded-For: the one that the proxy itself added. When that too is a trusted proxy, the one before it, and so on.
+// Anybody else can write anything there, so it is believed from nobody else. What is no address ends the search, and
+// the last trusted address stands.
+QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies);
+
+} // namespace vellum::http

@@ -1,0 +1,301 @@
+// Password guesses and long names through the login form of the real page server, from loopback addresses of their
+// own (127.0.6.x), so that each stands for another visitor.
+#include "archive/sample/sample_plant.h"
+#include "archive/server/setup.h"
+#include "tests/faults/harness/trial.h"
+#include "tests/support/common/paths.h"
+#include "tests/support/site/test_site.h"
+#include "webserver/login/cipher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <latch>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vellum::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A server program for as long as this lives, on a port that the system chooses.
+class Program
+{
+public:
+    Program(const QString& program, const QStringList& arguments)
+    {
+        m_process.setProgram(BuildPath("bin/" + program));
+        m_process.setArguments(arguments + QStringList{"--listen", "127.0.0.1:0"});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start();
+        if (!m_process.waitForReadyRead(30'000))
+            ADD_FAILURE() << program << " did not start";
+        m_address = QString(m_process.readLine()).section('/', 2, 2).trimmed();
+    }
+    ~Program()
+    {
+        EXPECT_EQ(m_process.state(), QProcess::Running) << "it ended by itself";
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(Program)
+
+    const QString& Address() const { return m_address; }
+    QString Url() const { return "http://" + m_address; }
+
+private:
+    QProcess m_process;
+    QString m_address;
+};
+
+struct Answer
+{
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+
+    QByteArray Header(const QByteArray& name) const
+    {
+        for (const auto& line : head.split('\n')) {
+            if (line.startsWith(name + ':') || line.toLower().startsWith(name.toLower() + ':'))
+                return line.sliced(name.size() + 1).trimmed();
+        }
+        return {};
+    }
+};
+
+// One request on a connection of its own, sent from `source`. The server closes it after the answer.
+Answer Exchange(const QByteArray& source, const QString& server, const QByteArray& request)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        throw Error(ErrorCode::InputOutput, "no socket");
+    const auto closing = qScopeGuard([&] { ::close(socket); });
+    const timeval limit{60, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+
+    sockaddr_in from{.sin_family = AF_INET};
+    ::inet_pton(AF_INET, source.constData(), &from.sin_addr);
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(server.section(':', 1).toUShort())};
+    ::inet_pton(AF_INET, server.section(':', 0, 0).toLatin1().constData(), &to.sin_addr);
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
+        || ::connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+        throw Error(ErrorCode::InputOutput, "cannot connect from " + source);
+
+    for (qsizetype sent = 0; sent < request.size();) {
+        const auto written = ::send(socket, request.constData() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (written <= 0)
+            throw Error(ErrorCode::InputOutput, "the request was cut off");
+        sent += written;
+    }
+    QByteArray answer;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, got);
+
+    const auto end = answer.indexOf("\r\n\r\n");
+    if (end < 0)
+        throw Error(ErrorCode::InputOutput, "no answer came");
+    return {answer.split(' ').value(1).toInt(), answer.first(end).replace("\r\n", "\n"), answer.sliced(end + 4)};
+}
+
+// A browser at one address, which keeps its session cookie.
+class Visitor
+{
+public:
+    Visitor(int address, QString server)
+        : m_source("127.0.6." + QByteArray::number(address))
+        , m_server(std::move(server))
+    {
+    }
+
+    Answer Get(const QByteArray& target) { return Send("GET", target, {}); }
+    Answer Post(const QByteArray& target, const pages::NamedValues& form)
+    {
+        return Send("POST", target, pages::EncodeValues(form));
+    }
+
+    // The login page, whose key the form's password is enciphered under.
+    void OpenLoginPage()
+    {
+        const auto page = Get("/?WCI=Login").body;
+        m_key = QString(page).section("data-key=\"", 1).section('"', 0, 0).toInt();
+    }
+    // True when it logged in.
+    bool SubmitLogin(const QString& userName, const QString& password)
+    {
+        const auto answer =
+            Post("/?WCI=Login&WCE=Submit", {{"UN", userName}, {"Encoded", webserver::EncryptString(password, m_key)}});
+        return answer.Header("Location") == "/?WCI=Home";
+    }
+    bool LogIn(const QString& userName, const QString& password)
+    {
+        OpenLoginPage();
+        return SubmitLogin(userName, password);
+    }
+    QString Message()
+    {
+        return QString(Get("/?WCI=Login").body).section(R"(id="message")", 1).section('<', 0, 0).section('>', 1);
+    }
+
+private:
+    Answer Send(const QByteArray& method, const QByteArray& target, const QByteArray& body)
+    {
+        QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: " + m_server.toLatin1()
+                           + "\r\nUser-Agent: " + SupportedBrowser + "\r\nConnection: close\r\n";
+        if (!m_session.isEmpty())
+            request += "Cookie: " + m_session + "\r\n";
+        if (method == "POST") {
+            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n";
+        }
+        auto answer = Exchange(m_source, m_server, request + "\r\n" + body);
+        for (const auto& line : answer.head.split('\n')) {
+            if (line.startsWith("Set-Cookie: VellumSession="))
+                m_session = line.sliced(12).split(';').first();
+        }
+        return answer;
+    }
+
+    QByteArray m_source;
+    QString m_server;
+    QByteArray m_session;
+    qint32 m_key = 0;
+};
+
+qint64 MillisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.elapsed();
+}
+
+QString LogOf(const TestFolder& folder)
+{
+    QString log;
+    for (const auto& name : QDir(folder.app.Path()).entryList({"VellumWebServer.log*"}, QDir::Files, QDir::Name))
+        log += folder.Read(name);
+    return log;
+}
+
+} // namespace
+
+// 40 wrong passwords from one address, the right one from it and from another, and a first login while four other
+// addresses fire 600 wrong guesses at once. Each round has new servers, which remember no failure. The archive hashes
+// at its normal cost, and trusts the page server to name its visitors.
+TEST(Guess, Passwords)
+{
+    const TestSite site;
+    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
+    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
+    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    constexpr int Guessers = 4;
+    constexpr int Guesses = 600;
+
+    Trial trial;
+    qint64 slowestOther = 0, slowestFirst = 0, longestFlood = 0;
+    int refusedRightOnes = 0;
+    while (trial.Next()) {
+        const Program archive("vellum-archive", {"serve", "--db", database});
+        site.folder.Set("Server", "Server", archive.Url());
+        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+        const auto& server = pages.Address();
+
+        Visitor guesser(10, server);
+        guesser.OpenLoginPage();
+        for (int guess = 0; guess < 40; ++guess)
+            EXPECT_FALSE(guesser.SubmitLogin("operator", QString("guess %1").arg(guess)));
+        const bool guesserIn = guesser.SubmitLogin("operator", TestArchive::Password);
+        EXPECT_FALSE(guesserIn) << "40 wrong passwords, and then the right one logged in";
+        refusedRightOnes += guesserIn ? 0 : 1;
+        EXPECT_TRUE(guesser.Message().contains("try again later")) << guesser.Message();
+
+        Visitor other(11, server);
+        bool otherIn = false;
+        const auto otherTook = MillisecondsOf([&] { otherIn = other.LogIn("operator", TestArchive::Password); });
+        EXPECT_TRUE(otherIn) << "another address was locked out too";
+        EXPECT_LT(otherTook, 3000);
+        slowestOther = std::max(slowestOther, otherTook);
+
+        // Every guess has its session and key first, so that all go off together.
+        std::vector<Visitor> flood;
+        for (int guess = 0; guess < Guesses; ++guess)
+            flood.emplace_back(20 + guess % Guessers, server);
+        std::latch ready(Guesses + 1);
+        QElapsedTimer floodTimer;
+        std::vector<std::jthread> guessing;
+        for (auto& visitor : flood) {
+            guessing.emplace_back([&] {
+                visitor.OpenLoginPage();
+                ready.arrive_and_wait();
+                EXPECT_FALSE(visitor.SubmitLogin("engineer", "a guess"));
+            });
+        }
+        ready.arrive_and_wait();
+        floodTimer.start();
+        std::this_thread::sleep_for(100ms);
+        Visitor first(30, server);
+        bool firstIn = false;
+        const auto firstTook = MillisecondsOf([&] { firstIn = first.LogIn("engineer", TestArchive::Password); });
+        EXPECT_TRUE(firstIn);
+        EXPECT_LT(firstTook, 3000) << "a first login waited behind the guesses";
+        slowestFirst = std::max(slowestFirst, firstTook);
+        guessing.clear();
+        longestFlood = std::max(longestFlood, floodTimer.elapsed());
+
+        const auto log = LogOf(site.folder);
+        EXPECT_TRUE(log.contains("Too many failed logins, Remote Address:127.0.6.10;"))
+            << "the log does not say that the guesser was turned away";
+    }
+    trial.Note(refusedRightOnes, "right passwords refused after 40 wrong");
+    trial.Note(slowestOther, "ms at most for the right one from another address");
+    trial.Note(slowestFirst, "ms at most for a first login during 600 guesses");
+    trial.Note(longestFlood, "ms at most for the 600 guesses");
+}
+
+// 80 anonymous logins with names of 30,000 characters, each from an address of its own, so that none is throttled.
+TEST(Guess, LongNames)
+{
+    const TestSite site;
+    const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto& server = pages.Address();
+    const auto logSize = [&] {
+        qint64 size = 0;
+        for (const auto& file : QDir(site.folder.app.Path()).entryInfoList({"VellumWebServer.log*"}, QDir::Files))
+            size += file.size();
+        return size;
+    };
+
+    Trial trial;
+    qint64 largestGrowth = 0;
+    for (int round = 1; trial.Next(); ++round) {
+        Visitor engineer(2, server);
+        ASSERT_TRUE(engineer.LogIn("engineer", TestArchive::Password));
+        const auto before = logSize();
+        for (int post = 0; post < 80; ++post) {
+            const QString name(30'000, QChar(u'a' + post % 26));
+            EXPECT_FALSE(Visitor(100 + post, server).LogIn(name, "wrong"));
+        }
+        largestGrowth = std::max(largestGrowth, (logSize() - before) / 80);
+
+        const auto log = LogOf(site.folder);
+        EXPECT_EQ(log.count("2, Login, engineer logged in, Remote Address:127.0.6.2, "), round)
+            << "the posts rolled a login out of the log";
+    }
+    trial.Note(largestGrowth, "bytes at most in the log for each post");
+    trial.Note(logSize(), "bytes in the log and its old files");
+}
+
+} // namespace vellum::test

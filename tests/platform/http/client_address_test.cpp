@@ -1,0 +1,47 @@
+#include "platform/http/client_address.h"
+#include "tests/support/common/testing.h"
+
+namespace vellum::test {
+
+using namespace http;
+
+namespace {
+
+Request From(const QByteArray& peer, const Headers& headers = {})
+{
+    return {.headers = headers, .peer = peer};
+}
+
+} // namespace
+
+TEST(ClientAddress, IsTheConnectionsUnlessATrustedProxyNamesAnother)
+{
+    const Headers forwarded = {{"X-Forwarded-For", "10.0.0.9, 192.0.2.7"}};
+    EXPECT_EQ(ClientAddress(From("127.0.0.1", forwarded), {}), "127.0.0.1");
+    EXPECT_EQ(ClientAddress(From("127.0.0.2", forwarded), {"127.0.0.1"}), "127.0.0.2");
+    EXPECT_EQ(ClientAddress(From("127.0.0.1", forwarded), {"::1", " 127.0.0.1 "}), "192.0.2.7")
+        << "the address that the proxy itself added, not one that its caller made up";
+    EXPECT_EQ(ClientAddress(From("::ffff:127.0.0.1", forwarded), {"127.0.0.1"}), "192.0.2.7");
+    EXPECT_EQ(ClientAddress(From("127.0.0.1"), {"127.0.0.1"}), "127.0.0.1");
+    EXPECT_EQ(ClientAddress(From("127.0.0.1", forwarded), {"127.0.0.1", "192.0.2.7"}), "10.0.0.9")
+        << "a chain of trusted proxies";
+    EXPECT_EQ(ClientAddress(From("127.0.0.1", forwarded), {"127.0.0.1", "192.0.2.7", "10.0.0.9"}), "10.0.0.9");
+
+    const Headers two = {{"x-forwarded-for", "198.51.100.1"}, {"X-Forwarded-For", "10.0.0.9,[2001:DB8::1]"}};
+    EXPECT_EQ(ClientAddress(From("127.0.0.1", two), {"127.0.0.1"}), "2001:db8::1");
+    for (const QByteArray value : {"", "10.0.0.9, ", "10.0.0.9, nobody", "999.1.1.1", "10.0.0.9;192.0.2.7"})
+        EXPECT_EQ(ClientAddress(From("127.0.0.1", {{"X-Forwarded-For", value}}), {"127.0.0.1"}), "127.0.0.1")
+            << value.constData();
+    EXPECT_EQ(ClientAddress(From(""), {"127.0.0.1"}), "") << "an empty peer is nobody's proxy";
+}
+
+TEST(ClientAddress, IsSpelledOneWay)
+{
+    EXPECT_EQ(NormalAddress(" 192.0.2.7:8080"), "192.0.2.7");
+    EXPECT_EQ(NormalAddress("[::FFFF:192.0.2.7]:80"), "192.0.2.7");
+    EXPECT_EQ(NormalAddress("2001:0db8:0:0::1"), "2001:db8::1");
+    for (const char* text : {"", "localhost", "1.2.3", "[::1", "1.2.3.4:5:6"})
+        EXPECT_EQ(NormalAddress(text), "") << text;
+}
+
+} // namespace vellum::test

@@ -297,9 +297,9 @@ bool Display::SlotsAreRestored() const
     return FirstElement().SlotsAreRestored();
 }
 
-void Display::TestRefreshDisplayData()
+bool Display::TestRefreshDisplayData()
 {
-    FirstElement().RefreshData();
+    return FirstElement().RefreshData();
 }
 
 int Display::TestGetDisplayCount() const

@@ -31,7 +31,7 @@ public:
     void RestoreSlot(int index);
     bool SlotsAreMaximised() const;
     bool SlotsAreRestored() const;
-    void TestRefreshDisplayData();
+    bool TestRefreshDisplayData(); // false when a request failed and was not ignored
     int TestGetDisplayCount() const;
 
 private:

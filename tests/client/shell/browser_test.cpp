@@ -144,6 +144,18 @@ TEST(SelfTest, OnlyTheLastThreeRowsNeedTheArchive)
     EXPECT_EQ(Outcomes(*ComponentTest().RunTests()), "++++++++++++---");
 }
 
+TEST(SelfTest, ARecordSetThatCannotBeReadFailsItsRow)
+{
+    TestArchive archive;
+    qputenv(ComponentTest::ConnectionStringSetting, TestArchive::ConnectionString("QRXSysAdmin").toUtf8());
+    archive.Execute("DROP TABLE records_batches");
+    ScriptedPrompts prompts;
+    prompts.Answer(PromptAnswer::Abort);
+    EXPECT_EQ(Outcomes(*ComponentTest().RunTests()), "++++++++++++++-");
+    EXPECT_TRUE(prompts.Last().text.contains("The archive has no record table for 'Batch Log'."))
+        << prompts.Last().text;
+}
+
 TEST(PublicClasses, ScriptConnectsATreeAndKeepsAnItemThatItHandsOut)
 {
     const TestArchive archive;

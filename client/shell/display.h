@@ -3,6 +3,7 @@
 
 #include "archive/client/connection.h"
 #include "client/shell/display_frame.h"
+#include "client/shell/favourite_saving.h"
 #include "platform/ui/image_list.h"
 
 namespace vellum::client {
@@ -26,6 +27,12 @@ public:
     bool AddAttributeByID(int attributeId, int itemId);
     bool RemoveAttribute(int attributeId);
 
+    // Whether leaving the page would lose favourites about which closing their tabs asks.
+    bool WouldAskBeforeLeaving() const;
+    // Asks about each of them as closing its tab does. False, with every favourite left open, when the user cancelled
+    // or a save failed.
+    bool AskBeforeLeaving();
+
     // These act on display element 1, whichever tab is current, and raise when there is none.
     void MaximiseSlot(int index);
     void RestoreSlot(int index);
@@ -48,6 +55,7 @@ private:
     bool RemoveAttributeFromDisplay(int attributeId);
 
     bool SaveFavouriteItem(const OpenFavouritePtr& favourite);
+    CloseChoice SettleBeforeClosing(const OpenFavouritePtr& favourite);
     void ctlTramelDisplay_Hide();
     void CloseFavouriteTab(const OpenFavouritePtr& favourite);
 

@@ -55,20 +55,6 @@ bool LeavesNoPage(const QWebEngineLoadingInfo& load)
         && load.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && load.errorCode() < 0;
 }
 
-// Script's history.go() comes only with the address that it leads to, and so do the view's Back and Forward, though
-// their direction is known. The nearest entry of that address is taken, in that direction first.
-QWebEngineHistoryItem HistoryEntryOf(const QWebEngineHistory& history, const QUrl& url, int direction)
-{
-    const int current = history.currentItemIndex();
-    for (int distance = 1; distance < history.count(); ++distance) {
-        for (const int index : {current + direction * distance, current - direction * distance}) {
-            if (index >= 0 && index < history.count() && history.itemAt(index).url() == url)
-                return history.itemAt(index);
-        }
-    }
-    return history.itemAt(-1); // invalid
-}
-
 } // namespace
 
 // The engine wants its answer to a navigation at once, and nothing may run in the middle of its work. So a navigation
@@ -83,18 +69,11 @@ public:
     {
     }
 
-    // The view's own buttons, keys and menus come here.
-    void triggerAction(WebAction action, bool checked) override
-    {
-        if (action == Back || action == Forward)
-            m_host.m_historyDirection = action == Back ? -1 : 1;
-        QWebEnginePage::triggerAction(action, checked);
-    }
-
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return !isMainFrame || m_host.AcceptNavigation({url, type, std::exchange(m_host.m_historyDirection, -1)});
+        // While the engine goes through its history, the entry that it goes to counts as the current one.
+        return !isMainFrame || m_host.AcceptNavigation({url, type, history()->currentItemIndex()});
     }
 
 private:
@@ -251,15 +230,14 @@ void HostView::LeaveOnceAsked()
 
 void HostView::Go(const Departure& departure)
 {
-    auto* page = m_view->page();
-    auto* history = page->history();
+    auto* history = m_view->history();
     m_agreement = Agreement::Agreed;
     switch (departure.type) {
     case QWebEnginePage::NavigationTypeReload:
-        page->QWebEnginePage::triggerAction(QWebEnginePage::Reload);
+        m_view->reload();
         break;
     case QWebEnginePage::NavigationTypeBackForward:
-        if (const auto entry = HistoryEntryOf(*history, departure.url, departure.historyDirection); entry.isValid()) {
+        if (const auto entry = history->itemAt(departure.historyEntry); entry.url() == departure.url) {
             history->goToItem(entry);
             break;
         }

@@ -43,7 +43,7 @@ private:
     {
         QUrl url;
         QWebEnginePage::NavigationType type;
-        int historyDirection; // -1 or 1
+        int historyEntry; // where a navigation through the history leads
     };
     enum class Agreement { None, Agreed, UnderWay };
 
@@ -66,7 +66,6 @@ private:
     Agreement m_agreement = Agreement::None;               // of the user, to leave the current document
     QTimer* m_ask;
     bool m_asking = false;
-    int m_historyDirection = -1; // of the view's last Back or Forward
 };
 
 } // namespace vellum

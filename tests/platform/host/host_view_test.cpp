@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -409,6 +410,23 @@ TEST_F(HostViewTest, APageWhoseControlWouldLoseSomethingIsLeftOnlyWhenTheUserAgr
         EXPECT_EQ(prompts.Texts(), QStringList({"Leave?", "Leave?"})) << way;
         prompts.Forget();
     }
+}
+
+TEST_F(HostViewTest, GoingThroughTheHistoryReachesTheEntryItAimedAtThoughAnEarlierHasItsAddress)
+{
+    Load(UrlOf(m_server, "/plain"));
+    const auto first = LoadGauge();
+    Load(UrlOf(m_server, "/plain"));
+    ASSERT_TRUE(WaitUntil([&] { return !first; }));
+    m_host.View().back();
+    QPointer<Gauge> gauge;
+    ASSERT_TRUE(WaitUntil([&] { return (gauge = m_host.findChild<Gauge*>()) && gauge->isVisible(); }));
+    gauge->SetUnsaved(true);
+
+    ScriptedPrompts prompts;
+    prompts.Answer(PromptAnswer::Yes);
+    m_host.View().forward();
+    EXPECT_TRUE(WaitUntil([&] { return !gauge && m_host.View().history()->currentItemIndex() == 2; }));
 }
 
 TEST_F(HostViewTest, APageLeftWhileItsControlHasADialogOpenAsksOnceTheDialogIsAnswered)

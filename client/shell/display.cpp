@@ -335,7 +335,8 @@ bool Display::SlotsAreRestored() const
 
 bool Display::TestRefreshDisplayData()
 {
-    return FirstElement().RefreshData();
+    const QPointer element(&FirstElement());
+    return element->RefreshData() && element && !element->RequestFailed();
 }
 
 int Display::TestGetDisplayCount() const

@@ -38,7 +38,7 @@ public:
     void RestoreSlot(int index);
     bool SlotsAreMaximised() const;
     bool SlotsAreRestored() const;
-    bool TestRefreshDisplayData(); // false when a request failed and was not ignored
+    bool TestRefreshDisplayData(); // false when a request failed, even when the user chose to ignore it
     int TestGetDisplayCount() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/web_pane.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,18 @@ void ViewerWindow::Open(const QUrl& url)
 {
     m_host->View().load(url);
     show();
+}
+
+// The windows that this one opened end with it, and each page may ask the user first.
+void ViewerWindow::closeEvent(QCloseEvent* event)
+{
+    for (auto* opened : findChildren<ViewerWindow*>(Qt::FindDirectChildrenOnly)) {
+        if (opened->isVisible() && !opened->close())
+            return event->ignore();
+    }
+    if (!m_host->AskBeforeLeaving())
+        return event->ignore();
+    QMainWindow::closeEvent(event);
 }
 
 void ViewerWindow::AddToolbar()

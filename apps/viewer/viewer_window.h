@@ -20,6 +20,9 @@ public:
 
     void Open(const QUrl& url);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void AddToolbar();
     QWidget* MakeFailurePane();

@@ -122,6 +122,11 @@ bool LMRTramelDisplay::RefreshData()
     return m_data.RefreshData();
 }
 
+bool LMRTramelDisplay::RequestFailed() const
+{
+    return m_data.RequestFailed();
+}
+
 void LMRTramelDisplay::ShowDefaultSlots()
 {
     for (const auto& bag : *Attributes())

@@ -35,6 +35,8 @@ public:
     void Refresh();
     // Requests and draws the data of every shown kind. False when a request failed and the user gave up.
     bool RefreshData();
+    // Whether a request of the last refresh failed, also when the user chose to ignore it.
+    bool RequestFailed() const;
 
     void ShowDefaultSlots();
     void ShowSlot(int attributeId);

@@ -59,6 +59,16 @@ void Browser::WriteProperties(PropertyBag& bag) const
     bag.WriteProperty("RootTitle", RootNodeTitle());
 }
 
+bool Browser::WouldAskBeforeLeaving() const
+{
+    return ctlBrowserDisplay->WouldAskBeforeLeaving();
+}
+
+bool Browser::AskBeforeLeaving()
+{
+    return ctlBrowserDisplay->AskBeforeLeaving();
+}
+
 QString Browser::RootNodeTitle() const
 {
     return ctlBrowserTree->RootTitle();

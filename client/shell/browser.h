@@ -33,6 +33,9 @@ public:
 
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
+    // About the open favourites, as closing their tabs would.
+    bool WouldAskBeforeLeaving() const override;
+    bool AskBeforeLeaving() override;
 
     QString RootNodeTitle() const;
     void SetRootNodeTitle(const QString& title);

@@ -5,7 +5,6 @@
 #include "client/foundation/list_services.h"
 #include "client/shell/dragged_node.h"
 #include "client/shell/favourite_edits.h"
-#include "client/shell/favourite_saving.h"
 #include "client/summary/summary.h"
 #include "platform/ui/busy_pointer.h"
 #include "platform/ui/prompts.h"
@@ -234,6 +233,16 @@ bool Display::SaveFavouriteItem(const OpenFavouritePtr& favourite)
     return true;
 }
 
+// Asks what closing the favourite would lose, and saves it when the user says so. KeepOpen also when the save failed.
+CloseChoice Display::SettleBeforeClosing(const OpenFavouritePtr& favourite)
+{
+    const QPointer<QWidget> self(this);
+    const auto choice = AskBeforeClosing(this, *favourite->bag);
+    if (!self || (choice == CloseChoice::Save && (!SaveFavouriteItem(favourite) || !self)))
+        return CloseChoice::KeepOpen;
+    return choice;
+}
+
 void Display::ctlTramelDisplay_Hide()
 {
     const auto favourite = tbsItemSelect->Current();
@@ -241,18 +250,45 @@ void Display::ctlTramelDisplay_Hide()
         return;
 
     const QPointer<QWidget> self(this);
-    const auto choice = AskBeforeClosing(this, *favourite->bag);
+    const auto choice = SettleBeforeClosing(favourite);
     if (!self || choice == CloseChoice::KeepOpen)
         return;
     if (choice == CloseChoice::Discard)
         DiscardChanges(*favourite->bag);
-    else if (!SaveFavouriteItem(favourite) || !self)
-        return;
 
     CloseFavouriteTab(favourite);
     DropUnsavedAttributes(*favourite->bag);
     if (tbsItemSelect->All().empty())
         m_iNewCount = 0;
+}
+
+bool Display::WouldAskBeforeLeaving() const
+{
+    return std::ranges::any_of(tbsItemSelect->All(),
+                               [](const OpenFavouritePtr& favourite) { return ClosingWouldAsk(*favourite->bag); });
+}
+
+// What the user gives up goes with the page, so an answer of No changes nothing here: should a later answer keep the
+// page, it keeps every favourite as it was.
+bool Display::AskBeforeLeaving()
+{
+    const QPointer<QWidget> self(this);
+    const auto current = tbsItemSelect->Current();
+    // A copy, since the archive can close a favourite while the user is being asked about another.
+    for (const auto& favourite : std::vector(tbsItemSelect->All())) {
+        if (!favourite->element || !ClosingWouldAsk(*favourite->bag))
+            continue;
+        tbsItemSelect->Select(favourite); // the question does not name the favourite
+        const auto choice = SettleBeforeClosing(favourite);
+        if (!self)
+            return true;
+        if (choice == CloseChoice::KeepOpen) {
+            if (current && current->element)
+                tbsItemSelect->Select(current);
+            return false;
+        }
+    }
+    return true;
 }
 
 void Display::CloseFavouriteTab(const OpenFavouritePtr& favourite)
@@ -297,9 +333,10 @@ bool Display::SlotsAreRestored() const
     return FirstElement().SlotsAreRestored();
 }
 
-void Display::TestRefreshDisplayData()
+bool Display::TestRefreshDisplayData()
 {
-    FirstElement().RefreshData();
+    const QPointer element(&FirstElement());
+    return element->RefreshData() && element && !element->RequestFailed();
 }
 
 int Display::TestGetDisplayCount() const

@@ -3,6 +3,7 @@
 
 #include "archive/client/connection.h"
 #include "client/shell/display_frame.h"
+#include "client/shell/favourite_saving.h"
 #include "platform/ui/image_list.h"
 
 namespace vellum::client {
@@ -26,12 +27,18 @@ public:
     bool AddAttributeByID(int attributeId, int itemId);
     bool RemoveAttribute(int attributeId);
 
+    // Whether leaving the page would lose favourites about which closing their tabs asks.
+    bool WouldAskBeforeLeaving() const;
+    // Asks about each of them as closing its tab does. False, with every favourite left open, when the user cancelled
+    // or a save failed.
+    bool AskBeforeLeaving();
+
     // These act on display element 1, whichever tab is current, and raise when there is none.
     void MaximiseSlot(int index);
     void RestoreSlot(int index);
     bool SlotsAreMaximised() const;
     bool SlotsAreRestored() const;
-    void TestRefreshDisplayData();
+    bool TestRefreshDisplayData(); // false when a request failed, even when the user chose to ignore it
     int TestGetDisplayCount() const;
 
 private:
@@ -48,6 +55,7 @@ private:
     bool RemoveAttributeFromDisplay(int attributeId);
 
     bool SaveFavouriteItem(const OpenFavouritePtr& favourite);
+    CloseChoice SettleBeforeClosing(const OpenFavouritePtr& favourite);
     void ctlTramelDisplay_Hide();
     void CloseFavouriteTab(const OpenFavouritePtr& favourite);
 

@@ -68,16 +68,21 @@ void ReportFavouriteSaved(QWidget* owner)
     Tell(owner, "Item was saved successfully", PromptIcon::Information);
 }
 
+bool ClosingWouldAsk(const LMRPropBag& favourite)
+{
+    return IsEditable(favourite) && (favourite.Favourite()->IsNew() || IsChanged(favourite));
+}
+
 CloseChoice AskBeforeClosing(QWidget* owner, const LMRPropBag& favourite)
 {
-    const bool isNew = favourite.Favourite()->IsNew();
-    if (!IsEditable(favourite) || (!isNew && !IsChanged(favourite)))
+    if (!ClosingWouldAsk(favourite))
         return CloseChoice::Discard;
 
-    const char* question = isNew ? "The item you are about to close is new!\r\n\r\nDo you wish to save this item?"
-                                 : "The item you are about to close has been changed!\r\n"
-                                   "If you close the item without saving your changes will be lost.\r\n\r\n"
-                                   "Do you wish to save the item?";
+    const char* question = favourite.Favourite()->IsNew()
+                             ? "The item you are about to close is new!\r\n\r\nDo you wish to save this item?"
+                             : "The item you are about to close has been changed!\r\n"
+                               "If you close the item without saving your changes will be lost.\r\n\r\n"
+                               "Do you wish to save the item?";
     switch (ShowMessageBox(owner, question, "Vellum", PromptIcon::Exclamation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::Yes:
         return CloseChoice::Save;

@@ -13,7 +13,8 @@ void ReportFavouriteSaved(QWidget* owner);
 
 enum class CloseChoice { Discard, Save, KeepOpen };
 
-// Asks only when closing would lose something that the user could save.
+// Whether closing would lose something that the user could save. Only then does AskBeforeClosing ask.
+bool ClosingWouldAsk(const LMRPropBag& favourite);
 CloseChoice AskBeforeClosing(QWidget* owner, const LMRPropBag& favourite);
 
 } // namespace vellum::client

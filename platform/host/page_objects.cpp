@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/host/control_library.h"
+#include "platform/ui/control.h"
 #include "platform/ui/property_bag.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ public:
     // The control is shared with whatever else refers to it, so the frame must not delete it as a child.
     ~ControlFrame() override { m_control->setParent(nullptr); }
 
+    const std::shared_ptr<QWidget>& Widget() const { return m_control; }
+
     void Place(const QRect& element, const QRect& visible)
     {
         m_control->setGeometry(element.translated(-visible.topLeft()));
@@ -140,8 +143,32 @@ void PageObjects::End()
     m_proceed.start(0);
 }
 
-// A dialog, a menu or a drag runs an event loop from within a control's own code, which expects to find the control as
-// it left it.
+std::vector<Control*> PageObjects::Controls() const
+{
+    std::vector<Control*> controls;
+    for (const auto& [handle, frame] : m_frames) {
+        if (auto* control = qobject_cast<Control*>(frame->Widget().get()))
+            controls.push_back(control);
+    }
+    return controls;
+}
+
+bool PageObjects::WouldAskBeforeLeaving() const
+{
+    return !m_ended && std::ranges::any_of(Controls(), &Control::WouldAskBeforeLeaving);
+}
+
+bool PageObjects::AskBeforeLeaving()
+{
+    // Held, so that page script cannot end one while the user is being asked about another.
+    std::vector<std::shared_ptr<QWidget>> held;
+    for (const auto& [handle, frame] : m_frames)
+        held.push_back(frame->Widget());
+    return std::ranges::all_of(Controls(), [this](Control* control) {
+        return m_ended || !control->WouldAskBeforeLeaving() || control->AskBeforeLeaving();
+    });
+}
+
 bool PageObjects::IsControlCodeRunning() const
 {
     return m_running || thread()->loopLevel() > 1 || InnermostDialogOrMenu();

@@ -12,6 +12,8 @@ class QWebEngineView;
 
 namespace vellum {
 
+class Control;
+
 class PageObjects : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,15 @@ public:
     // The document has gone. Its controls vanish at once, but their dialogs must unwind before they can be destroyed.
     void End();
 
+    // Before the document goes: whether a control would ask the user anything, and the asking, which gives false as
+    // soon as the user keeps a control as it is. Ask only while no control code runs.
+    bool WouldAskBeforeLeaving() const;
+    bool AskBeforeLeaving();
+
+    // A dialog, a menu or a drag runs an event loop from within a control's own code, which expects to find the control
+    // as it left it.
+    bool IsControlCodeRunning() const;
+
 signals:
     void Send(const QJsonObject& message);
     // The receiver must destroy it at once: by the next turn, a timer of its controls may have opened a dialog.
@@ -35,7 +46,7 @@ signals:
 private:
     class ControlFrame;
 
-    bool IsControlCodeRunning() const;
+    std::vector<Control*> Controls() const;
     void DismissInnermostLoop() const;
     void Proceed();
     void Run(const QJsonObject& message);

@@ -17,6 +17,12 @@ public:
 
     virtual void ReadProperties(const PropertyBag& bag) = 0;
     virtual void WriteProperties(PropertyBag& bag) const = 0;
+
+    // Before the container ends the control, as when the user leaves its page, so that nothing is lost unasked. The
+    // first only tells whether the second would ask the user anything. The second gives false when the user chose to
+    // keep the control as it is.
+    virtual bool WouldAskBeforeLeaving() const { return false; }
+    virtual bool AskBeforeLeaving() { return true; }
 };
 
 } // namespace vellum

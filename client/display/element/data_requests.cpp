@@ -67,18 +67,18 @@ std::vector<PendingRequest> DataRequests::Fill(const AttributeBags& bags, Displa
     return pending;
 }
 
-bool ExecuteDataRequest(const QRXConnectionPtr& connection, const PendingRequest& pending, OnFailure onFailure,
-                        QWidget& owner)
+RequestOutcome ExecuteDataRequest(const QRXConnectionPtr& connection, const PendingRequest& pending,
+                                  OnFailure onFailure, QWidget& owner)
 {
     const QPointer<QWidget> alive(&owner);
     while (const auto error = Run(connection, *pending.request)) {
         if (onFailure == OnFailure::GiveUp || !alive)
-            return false;
+            return RequestOutcome::GivenUp;
         const PromptAnswer answer = AskAbout(*error, pending.kindText, owner);
         if (!alive || answer != PromptAnswer::Retry)
-            return alive && answer == PromptAnswer::Ignore;
+            return alive && answer == PromptAnswer::Ignore ? RequestOutcome::Ignored : RequestOutcome::GivenUp;
     }
-    return !alive.isNull();
+    return alive ? RequestOutcome::Ran : RequestOutcome::GivenUp;
 }
 
 } // namespace vellum::client

@@ -38,9 +38,11 @@ private:
 };
 
 enum class OnFailure { Ask, GiveUp };
+enum class RequestOutcome { Ran, Ignored, GivenUp };
 
-// True when the request ran, or failed and the user chose Ignore. False as well when `owner` ended while asking.
-bool ExecuteDataRequest(const QRXConnectionPtr& connection, const PendingRequest& pending, OnFailure onFailure,
-                        QWidget& owner);
+// Ignored when the request failed and the user chose Ignore. GivenUp when it failed otherwise: unasked, on Abort, or
+// with `owner` ended while asking.
+RequestOutcome ExecuteDataRequest(const QRXConnectionPtr& connection, const PendingRequest& pending,
+                                  OnFailure onFailure, QWidget& owner);
 
 } // namespace vellum::client

@@ -35,12 +35,15 @@ bool FavouriteData::RefreshData()
     const BusyPointer busy;
     const QPointer alive(this);
     m_refreshing = true;
-    const bool succeeded = RequestData(DisplayKind::All, OnFailure::Ask);
-    if (alive)
-        m_refreshing = false;
-    if (succeeded)
-        DisplayData(DisplayKind::All);
-    return succeeded;
+    const auto outcome = RequestData(DisplayKind::All, OnFailure::Ask);
+    if (!alive)
+        return false;
+    m_refreshing = false;
+    m_requestFailed = outcome != RequestOutcome::Ran;
+    if (outcome == RequestOutcome::GivenUp)
+        return false;
+    DisplayData(DisplayKind::All);
+    return true;
 }
 
 std::chrono::milliseconds FavouriteData::UpdateSnapshotData()
@@ -50,23 +53,27 @@ std::chrono::milliseconds FavouriteData::UpdateSnapshotData()
 
     const auto start = TickCount();
     const BusyPointer busy;
-    if (RequestData(DisplayKind::Snapshot, OnFailure::GiveUp))
+    if (RequestData(DisplayKind::Snapshot, OnFailure::GiveUp) == RequestOutcome::Ran)
         DisplaySnapshots();
     return TickCount() - start;
 }
 
-bool FavouriteData::RequestData(DisplayKind filter, OnFailure onFailure)
+RequestOutcome FavouriteData::RequestData(DisplayKind filter, OnFailure onFailure)
 {
     UpdateUnrequestedAttributes();
 
     const QRXConnectionPtr connection = m_connection;
+    auto outcome = RequestOutcome::Ran;
     for (const PendingRequest& pending : m_requests.Fill(*m_bags, filter, m_settings)) {
-        if (!ExecuteDataRequest(connection, pending, onFailure, m_stack))
-            return false;
+        const auto ran = ExecuteDataRequest(connection, pending, onFailure, m_stack);
+        if (ran == RequestOutcome::GivenUp)
+            return ran;
+        if (ran == RequestOutcome::Ignored)
+            outcome = ran;
         if (pending.request.get() == &m_requests.Of(SnapshotKind))
             m_history.AppendSnapshotHistory(pending.request->Result());
     }
-    return true;
+    return outcome;
 }
 
 // Reports and links are fetched by their slots' browsers, and a deleted trend loses its series.

@@ -27,6 +27,8 @@ public:
 
     // Requests and draws every shown kind. False, with nothing drawn, when a request failed and was not ignored.
     bool RefreshData();
+    // Whether a request of the last refresh failed, though the user may have ignored it.
+    bool RequestFailed() const { return m_requestFailed; }
     // Takes and draws one more snapshot without troubling the user. Answers how long that took, 0 when it took none.
     std::chrono::milliseconds UpdateSnapshotData();
 
@@ -40,8 +42,8 @@ signals:
     void PropertiesChanged();
 
 private:
-    // False also when this object ended during the error prompt.
-    bool RequestData(DisplayKind filter, OnFailure onFailure);
+    // The worst outcome of the requests. GivenUp also when this object ended during the error prompt.
+    RequestOutcome RequestData(DisplayKind filter, OnFailure onFailure);
     void UpdateUnrequestedAttributes();
 
     void DisplayTrends();
@@ -56,6 +58,7 @@ private:
     DataRequests m_requests;
     SnapshotHistory m_history;
     bool m_refreshing = false;
+    bool m_requestFailed = false;
 };
 
 } // namespace vellum::client

@@ -34,11 +34,11 @@ bool SurroundingsAre(const frmBrowse& form, bool visible)
         && form.IsSlotFullScreen() != visible;
 }
 
+// Nothing when a step failed: a request that failed leaves an empty list, whose count would prove nothing.
 std::optional<int> AddAndCountRows(Display& display)
 {
-    if (!display.AddAttributeByID(TestAttributeID, TestItemID))
+    if (!display.AddAttributeByID(TestAttributeID, TestItemID) || !display.TestRefreshDisplayData())
         return std::nullopt;
-    display.TestRefreshDisplayData();
     return display.TestGetDisplayCount();
 }
 

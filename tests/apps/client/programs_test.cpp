@@ -89,13 +89,58 @@ TEST(Viewer, OutlivesAPageThatGoesInMidUseAndSaysWhatCannotBeReached)
     EXPECT_TRUE(viewer.Script("Browser.MaximiseSlot(4)").startsWith("rejected: "));
     StartAutoUpdateAndDialog(viewer);
 
+    // The page waits for the dialog, and then for the question about the new favourite.
     installation.StopArchive();
     viewer.Script("location.reload()");
+    for (const char* button : {"Cancel", "OK", "No"})
+        viewer.Click(button);
     viewer.AwaitScript(StatusText, "Could not connect: ");
 
     installation.Stop();
     viewer.Click("Reload");
     viewer.See("title: The server cannot be reached");
+    EXPECT_TRUE(viewer.Close());
+}
+
+TEST(Viewer, AsksBeforeAPageWithAnUnsavedFavouriteIsLeft)
+{
+    const QString question = "The item you are about to close is new! Do you wish to save this item?";
+    Installation installation;
+    Viewer viewer(installation);
+    LogIn(viewer);
+    OpenUtility(viewer);
+    viewer.Click("New Favorite");
+    viewer.See("tab: New Favorite (1)");
+    const auto staysOnUtility = [&] {
+        viewer.See("tab: New Favorite (1)");
+        EXPECT_EQ(viewer.Script("document.body.className + ' ' + await Browser.ItemSelectIsVisible()"),
+                  "page-utility true");
+    };
+
+    // Later, since the question would come before the script's answer.
+    viewer.Script("setTimeout(() => document.querySelector('a.to-home').click())");
+    viewer.See(question);
+    viewer.Click("Cancel");
+    staysOnUtility();
+
+    viewer.Click("Reload");
+    viewer.See(question);
+    viewer.Click("Yes");
+    viewer.See("title: Save favorite...");
+    viewer.Click("Cancel");
+    viewer.See("Item was not saved");
+    viewer.Click("OK");
+    staysOnUtility();
+
+    viewer.CloseWindow();
+    viewer.See(question);
+    viewer.Click("Cancel");
+    staysOnUtility();
+
+    viewer.Click("Back");
+    viewer.See(question);
+    viewer.Click("No");
+    viewer.AwaitScript("document.body.className != 'page-utility'", "true");
     EXPECT_TRUE(viewer.Close());
 }
 

@@ -34,7 +34,7 @@ Viewer::~Viewer()
 
 bool Viewer::Close()
 {
-    Ask("close");
+    CloseWindow();
     return EndsWell();
 }
 

@@ -22,6 +22,8 @@ public:
     void Open(const QString& text) { Await("open " + text, "done"); }
     void Type(const QString& text) { Await("type " + text, "done"); }
 
+    // Closes the window, which may ask first.
+    void CloseWindow() { Await("close", "done"); }
     // Both give whether it ended in good order.
     bool Close();
     bool Terminate();

@@ -144,6 +144,22 @@ TEST(SelfTest, OnlyTheLastThreeRowsNeedTheArchive)
     EXPECT_EQ(Outcomes(*ComponentTest().RunTests()), "++++++++++++---");
 }
 
+TEST(SelfTest, ARecordSetThatCannotBeReadFailsItsRow)
+{
+    TestArchive archive;
+    qputenv(ComponentTest::ConnectionStringSetting, TestArchive::ConnectionString("QRXSysAdmin").toUtf8());
+    archive.Execute("DROP TABLE records_batches");
+    // Ignore lets the refresh go on, but what it was to read still did not come.
+    for (const auto answer : {PromptAnswer::Abort, PromptAnswer::Ignore}) {
+        ScriptedPrompts prompts;
+        prompts.Answer(answer);
+        EXPECT_EQ(Outcomes(*ComponentTest().RunTests()), "++++++++++++++-") << int(answer);
+        EXPECT_EQ(prompts.Asked().size(), 1U) << int(answer);
+        EXPECT_TRUE(prompts.Last().text.contains("The archive has no record table for 'Batch Log'."))
+            << prompts.Last().text;
+    }
+}
+
 TEST(PublicClasses, ScriptConnectsATreeAndKeepsAnItemThatItHandsOut)
 {
     const TestArchive archive;

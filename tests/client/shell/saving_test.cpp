@@ -160,6 +160,41 @@ TEST_F(SavingTest, NewFavouritesAreNumberedFromOneAgainOnceAllAreClosed)
     EXPECT_EQ(Tabs(), QStringList{"*New Favorite (1)"});
 }
 
+TEST_F(SavingTest, LeavingThePageAsksAboutEachFavouriteAsClosingItsTabDoes)
+{
+    const QString isNew = "The item you are about to close is new!\r\n\r\nDo you wish to save this item?";
+    const QString isChanged = "The item you are about to close has been changed!\r\n"
+                              "If you close the item without saving your changes will be lost.\r\n\r\n"
+                              "Do you wish to save the item?";
+    EXPECT_FALSE(m_display.WouldAskBeforeLeaving());
+    Click("New");
+    m_display.AddFavouriteItemByID(BoilerTrends);
+    SetPeriod(SteamFlowTrend, "2 Hours");
+    m_display.AddFavouriteItemByID(LiveValues);
+    ASSERT_TRUE(m_display.WouldAskBeforeLeaving());
+    const QStringList tabs{"New Favorite (1)", "Boiler Trends", "*Live Values"};
+
+    m_prompts.Answer(PromptAnswer::No);
+    m_prompts.Answer(PromptAnswer::Cancel);
+    EXPECT_FALSE(m_display.AskBeforeLeaving());
+    EXPECT_EQ(m_prompts.Texts(), QStringList({isNew, isChanged}));
+    EXPECT_EQ(Tabs(), tabs);
+
+    m_prompts.Forget();
+    m_prompts.Answer(PromptAnswer::Yes);
+    EXPECT_TRUE(WithDialog([&] { EXPECT_FALSE(m_display.AskBeforeLeaving()); },
+                           [](QDialog& dialog) { ClickButton(dialog, "Cancel"); }));
+    EXPECT_EQ(m_prompts.Texts(), QStringList({isNew, "Item was not saved"}));
+    EXPECT_EQ(Tabs(), tabs);
+
+    m_prompts.Forget();
+    m_prompts.Answer(PromptAnswer::No);
+    m_prompts.Answer(PromptAnswer::Yes);
+    EXPECT_TRUE(m_display.AskBeforeLeaving());
+    EXPECT_EQ(m_prompts.Texts(), QStringList({isNew, isChanged, Saved}));
+    EXPECT_EQ(StoredPeriod("Steam Flow Trend"), "2 Hours");
+}
+
 TEST_F(SavingTest, AFavouriteDeletedDuringItsClosePromptTakesNoOtherWithIt)
 {
     m_display.AddFavouriteItemByID(LiveValues);

@@ -33,12 +33,21 @@ public:
         Raise(100);
     }
 
+    // While it holds something that its page would lose, it asks before the page goes.
+    void SetUnsaved(bool unsaved) { m_unsaved = unsaved; }
+    bool WouldAskBeforeLeaving() const override { return m_unsaved; }
+    bool AskBeforeLeaving() override
+    {
+        return ShowMessageBox(this, "Leave?", {}, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+    }
+
 signals:
     void Changed(int level, const QString& caption);
 
 private:
     QString m_caption = "unset";
     int m_level = 0;
+    bool m_unsaved = false;
 };
 
 } // namespace vellum::test

@@ -5,6 +5,7 @@
 #include "tests/platform/host/gauge.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/pages/page_script.h"
+#include "tests/support/widgets/scripted_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,7 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -47,6 +50,7 @@ constexpr auto GaugePage = R"(<!DOCTYPE html><body style="margin: 0; height: 200
       </object>
     </div>
     <object id="unknown" classid="clsid:00000000-0000-0000-0000-000000000001"></object>
+    <a id="onward" href="/plain" style="position: absolute; top: 0; right: 0; padding: 5px">Onward</a>
     <script>addEventListener("load", () => window.atLoad = gauge.Raise?.(5))</script>)";
 
 http::Response ServePage(const http::Request& request)
@@ -354,6 +358,98 @@ TEST_F(HostViewTest, APageThatGoesLeavesTheDialogsOfAnotherWindowOpen)
         return !gauge;
     });
     EXPECT_EQ(answer, PromptAnswer::Ok);
+}
+
+TEST_F(HostViewTest, APageWhoseControlWouldLoseSomethingIsLeftOnlyWhenTheUserAgrees)
+{
+    const http::Listener stranger({}, ServePage);
+    const auto script = [this](const QString& code) { return [this, code] { Run(code); }; };
+    const auto clickLink = [this] {
+        const auto centre = Run("(box => [box.x + box.width / 2, box.y + box.height / "
+                                "2].map(Math.round))(onward.getBoundingClientRect())")
+                                .split(',');
+        QTest::mouseClick(m_host.View().focusProxy(), Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
+    };
+    // From the gauge's page, which always comes after /plain.
+    const std::tuple<const char*, std::function<void()>, QUrl> ways[] = {
+        {"a link", clickLink, UrlOf(m_server, "/plain")},
+        {"script", script("location = '/plain?by=script'"), UrlOf(m_server, "/plain?by=script")},
+        {"a form", script("(form => (document.body.append(form), form.submit()))(document.createElement('form'))"),
+         UrlOf(m_server, "/?")},
+        {"another origin", script("location = '" + UrlOf(stranger).toString() + "'"), UrlOf(stranger)},
+        {"the view's history", [this] { m_host.View().back(); }, UrlOf(m_server, "/plain")},
+        {"script's history", script("history.back()"), UrlOf(m_server, "/plain")},
+        {"the view's reload", [this] { m_host.View().reload(); }, UrlOf(m_server)},
+        {"script's reload", script("location.reload()"), UrlOf(m_server)},
+    };
+
+    ScriptedPrompts prompts;
+    QList<QUrl> loaded;
+    QObject::connect(m_host.View().page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& load) {
+        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            loaded << load.url();
+    });
+    for (const auto& [way, leave, destination] : ways) {
+        Load(UrlOf(m_server, "/plain"));
+        const auto gauge = LoadGauge();
+        ASSERT_TRUE(gauge && WaitUntil([&] { return gauge->isVisible(); })) << way;
+        gauge->SetUnsaved(true);
+        Run("window.stayed = 'here'");
+        loaded.clear();
+
+        prompts.Answer(PromptAnswer::No);
+        leave();
+        ASSERT_TRUE(WaitUntil([&] { return prompts.Asked().size() == 1; })) << way;
+        EXPECT_EQ(Run("(gauge.Raise(), window.stayed)"), "here") << way;
+        EXPECT_TRUE(gauge && gauge->isVisible() && gauge->Level() == 6) << way;
+
+        prompts.Answer(PromptAnswer::Yes);
+        leave();
+        EXPECT_TRUE(WaitUntil([&] { return !gauge && !loaded.isEmpty(); })) << way;
+        EXPECT_EQ(loaded, QList{destination}) << way;
+        EXPECT_EQ(prompts.Texts(), QStringList({"Leave?", "Leave?"})) << way;
+        prompts.Forget();
+    }
+}
+
+TEST_F(HostViewTest, GoingThroughTheHistoryReachesTheEntryItAimedAtThoughAnEarlierHasItsAddress)
+{
+    Load(UrlOf(m_server, "/plain"));
+    const auto first = LoadGauge();
+    Load(UrlOf(m_server, "/plain"));
+    ASSERT_TRUE(WaitUntil([&] { return !first; }));
+    m_host.View().back();
+    QPointer<Gauge> gauge;
+    ASSERT_TRUE(WaitUntil([&] { return (gauge = m_host.findChild<Gauge*>()) && gauge->isVisible(); }));
+    gauge->SetUnsaved(true);
+
+    ScriptedPrompts prompts;
+    prompts.Answer(PromptAnswer::Yes);
+    m_host.View().forward();
+    EXPECT_TRUE(WaitUntil([&] { return !gauge && m_host.View().history()->currentItemIndex() == 2; }));
+}
+
+TEST_F(HostViewTest, APageLeftWhileItsControlHasADialogOpenAsksOnceTheDialogIsAnswered)
+{
+    const auto gauge = LoadGauge();
+    gauge->SetUnsaved(true);
+    QSignalSpy changes(gauge, &Gauge::Changed);
+    m_host.View().page()->runJavaScript("gauge.AskTwice()");
+
+    QStringList asked;
+    RunLoopUntil([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && (asked.isEmpty() || asked.back() != box->text())) {
+            asked << box->text();
+            if (asked.size() == 1)
+                m_host.View().page()->runJavaScript("location = '/plain'");
+            EXPECT_TRUE(gauge && gauge->isVisible()) << box->text();
+            box->button(box->text() == "Leave?" ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        }
+        return !gauge;
+    });
+    EXPECT_EQ(asked, QStringList({"First", "Second", "Leave?"}));
+    EXPECT_EQ(changes.size(), 1);
 }
 
 TEST_F(HostViewTest, OnlyAServerThatGivesNoAnswerLosesThePage)

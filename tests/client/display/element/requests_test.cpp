@@ -118,6 +118,7 @@ TEST_F(ElementRefresh, RetryRunsTheSameRequestUntilItWorks)
     prompts.WhileNextIsOpen([&] { prompts.WhileNextIsOpen([&] { archive.Start(); }); });
 
     EXPECT_TRUE(element->RefreshData());
+    EXPECT_FALSE(element->RequestFailed());
     EXPECT_EQ(prompts.Asked().size(), 2U);
     EXPECT_EQ(Property(Pump, "# Occurances"), "2");
 }
@@ -129,6 +130,7 @@ TEST_F(ElementRefresh, IgnoreGoesOnWithTheOtherKinds)
     prompts.Answer(PromptAnswer::Ignore);
 
     EXPECT_TRUE(element->RefreshData());
+    EXPECT_TRUE(element->RequestFailed());
     EXPECT_EQ(SeriesTitles(TrendSlot), QStringList({"Flow"}));
     EXPECT_EQ(SeriesTitles(EventSlot), QStringList());
     EXPECT_EQ(Property(Pump, "# Occurances"), "-");

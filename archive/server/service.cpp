@@ -157,6 +157,18 @@ QString CallingAddress(Database& database, const http::Request& request)
     return QString::fromLatin1(http::ClientAddress(request, trusted));
 }
 
+// A caller that names a turn wait would rather hear at once that the password checks are crowded than wait on.
+std::optional<secrets::HashTurnLimit> TurnLimitOf(const http::Request& request)
+{
+    bool isNumber = false;
+    const auto wait = http::FindHeader(request.headers, protocol::TurnWaitHeader).toLongLong(&isNumber);
+    if (!isNumber || wait < 0)
+        return std::nullopt;
+    return std::optional<secrets::HashTurnLimit>(
+        std::in_place, QDeadlineTimer(wait),
+        protocol::Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again."));
+}
+
 } // namespace
 
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
@@ -170,6 +182,7 @@ Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity
 http::Response Service::Handle(const http::Request& request)
 {
     try {
+        const auto turnLimit = TurnLimitOf(request);
         const auto deadline = std::chrono::steady_clock::now() + m_wait;
         CellBudget::Reservation cells(m_cells, deadline);
         StorePool::Lease store(m_store, deadline);

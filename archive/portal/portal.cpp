@@ -173,9 +173,10 @@ void PortalCalls::Run(const QString& url, const std::function<void(Channel&)>& c
             ArchiveError::TimedOut,
             QString("The archive at %1 is not asked, since it did not answer an earlier call in time.").arg(url));
     }
-    // The archive waits this long for a turn before it says that it is busy, well within the time-out.
+    // A caller that will try again has the archive say that it is busy well within the time-out, rather than keep the
+    // call waiting for its turn: for a connection to the store, for room, or to check a password.
     const auto turnWait = std::min<std::chrono::milliseconds>(1s, m_timeOut / 4);
-    Channel channel(url, m_timeOut, turnWait);
+    Channel channel(url, m_timeOut, m_patience > 0ms ? std::optional(turnWait) : std::nullopt);
     for (;;) {
         if (!Turns().Take(m_timeOut)) {
             m_timedOut = true;

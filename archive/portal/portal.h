@@ -23,8 +23,9 @@ struct PortalLogin;
 // is meant for an archive that is stuck, and once one has timed out, the request's later calls fail at once. Waiting
 // a turn in a crowd is not being stuck: few calls of the whole page server are at the archive at once, and one that
 // waits for its turn gives up only when the archive has answered nothing for as long as the time-out; and a crowded
-// archive answers Busy rather than keep a call waiting long to check a password, and such a call is made again for
-// as long as the patience of the request lasts. For one thread at a time.
+// archive answers Busy rather than keep a call waiting long for its turn, and such a call is made again for as long as
+// the patience of the request lasts. Without patience, Busy reaches the caller at once, and a call waits for its turn
+// as long as the archive lets it. For one thread at a time.
 class PortalCalls
 {
 public:
@@ -32,7 +33,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultPatience = std::chrono::minutes(2);
 
     explicit PortalCalls(std::chrono::milliseconds timeOut = DefaultTimeOut,
-                         std::chrono::milliseconds patience = DefaultPatience);
+                         std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
 
     std::chrono::milliseconds TimeOut() const { return m_timeOut; }
     // The calls after this belong to another request, which may wait afresh.

@@ -55,6 +55,11 @@ public:
                 }
             });
         }
+        // Until all are hashing, a check finds a slot free at once, and a wrong password is counted as a guess.
+        const auto quick = secrets::HashPassword("quick", secrets::HashCost::Minimal);
+        const secrets::HashTurnLimit noWait(QDeadlineTimer(0), Error(ErrorCode::Overflow, "taken"));
+        EXPECT_TRUE(
+            WaitUntil([&] { return Raises(ErrorCode::Overflow, [&] { secrets::VerifyPassword(quick, "quick"); }); }));
     }
     ~HashingCrowd() { m_hashing = false; }
     Q_DISABLE_COPY_MOVE(HashingCrowd)
@@ -105,13 +110,12 @@ TEST_F(Portal, WaitingATurnToCheckAPasswordIsNoTimeOut)
     const HashingCrowd crowd;
     const protocol::Credentials wrong{Project, "engineer", "wrong"};
     protocol::Channel impatient(m_archive.ServerName(), 30s, 0ms);
-    bool busy = false;
-    for (int attempt = 0; attempt < 100 && !busy; ++attempt)
-        busy = Raises(ArchiveError::Busy, [&] { impatient.Send(wrong, protocol::LogIn()); });
-    EXPECT_TRUE(busy) << "the archive never said that it was busy";
+    EXPECT_TRUE(WaitUntil([&] {
+        return Raises(ArchiveError::Busy, [&] { impatient.Send(wrong, protocol::LogIn()); });
+    })) << "the archive never said that it was busy";
 
     // Its turn comes within the patience of the portal, however often the archive says that it is busy meanwhile.
-    QRXData portal(std::make_shared<PortalCalls>(2s));
+    QRXData portal(std::make_shared<PortalCalls>(2s, PortalCalls::DefaultPatience));
     EXPECT_EQ(portal.Login(m_archive.ServerName(), Project, 0, "engineer", "wrong"), LoginStatus::Refused);
     EXPECT_TRUE(Raises(ArchiveError::LoginRefused,
                        [&] { protocol::Channel(m_archive.ServerName()).Send(wrong, protocol::LogIn()); }));

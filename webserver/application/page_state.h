@@ -58,7 +58,8 @@ struct PageState
     QString PendingMessage; // for the next page that shows one
 
     // Every call to the archive goes through it, and it begins afresh with each request.
-    const PortalCallsPtr portalCalls = std::make_shared<PortalCalls>(settings.ArchiveTimeOut);
+    const PortalCallsPtr portalCalls =
+        std::make_shared<PortalCalls>(settings.ArchiveTimeOut, PortalCalls::DefaultPatience);
 
     // These hold for one request.
     QString VisitorAddress; // only while one logs in

@@ -25,6 +25,8 @@ bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response&
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
+        if (ticket.Crowded())
+            m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
     const PortalVisitor visitor(m_state.VisitorAddress);
@@ -59,6 +61,8 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
+        if (ticket.Crowded())
+            m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
         return false;
     }
     Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
@@ -221,9 +225,17 @@ void Logins::TraceFailure(const QString& userName, const Error& error) const
     Trace(OutsideField(userName) + " could not log in", error.Description(), "Login");
 }
 
-// Asks no archive. The first refusal of a row is logged, and the others would only fill the log.
+// Asks no archive. The first refusal of a row is logged, and the others would only fill the log. A login that did not
+// get its turn in a crowd is no refusal, and each is logged.
 void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
 {
+    if (ticket.Crowded()) {
+        Trace(OutsideField(userName) + " could not log in",
+              QString("Remote Address:%1;Too many logins from that address waited their turn")
+                  .arg(OutsideField(m_state.VisitorAddress)),
+              "Login");
+        return;
+    }
     if (ticket.FirstRefusal()) {
         Trace("Too many failed logins",
               QString("Remote Address:%1;User=%2;Refused for %3 s")

@@ -131,13 +131,17 @@ TEST(Kill, FrozenArchive)
     constexpr auto PagesTimeOut = std::chrono::milliseconds(webserver::DefaultArchiveTimeOut);
     QRXConnection connection;
     connection.Connect(TestArchive::ConnectionString(), server.Url(), TimeOut.count());
-    auto bystander = site.LoggedIn();
+    // They wait as long as it takes, so that what is measured is the page server's own wait.
+    const auto patientVisitor = [&] { return PageClient(site.Url(), std::chrono::minutes(5)); };
+    auto bystander = patientVisitor();
+    bystander.LogIn();
     std::atomic<qint64> slowest[5] = {};
     enum { NewVisitorHome, Corvane, NextPage, FrozenLogin, ThawedLogin };
     const auto timed = [&](int what, const std::function<void()>& step) {
         QElapsedTimer timer;
         timer.start();
-        step();
+        const auto error = Attempt(step);
+        EXPECT_FALSE(error) << error->Description();
         const auto elapsed = timer.elapsed();
         for (auto was = slowest[what].load(); was < elapsed && !slowest[what].compare_exchange_weak(was, elapsed);) {
         }
@@ -147,7 +151,7 @@ TEST(Kill, FrozenArchive)
     Trial trial;
     for (int round = 0; trial.Next(); ++round) {
         const bool isLong = round % 2 == 0;
-        auto visitor = site.Visitor();
+        auto visitor = patientVisitor();
         visitor.Get("/");
         const auto item = connection.Items().Item(sample::ScratchPad);
         item->SetDescription(QString::number(round));
@@ -160,7 +164,7 @@ TEST(Kill, FrozenArchive)
         std::vector<std::jthread> pages;
         if (isLong) {
             pages.emplace_back([&] {
-                auto newcomer = site.Visitor();
+                auto newcomer = patientVisitor();
                 EXPECT_LT(timed(NewVisitorHome, [&] { EXPECT_EQ(newcomer.Get("/").Title(), "Home"); }), 6s);
             });
             pages.emplace_back([&] {

@@ -31,13 +31,11 @@ TEST(Secrets, AHashWaitsForItsTurnOnlyAsLongAsItIsLet)
                 HashPassword("other");
         });
     }
-    bool busy = false;
     {
+        // Until the crowd has taken all the slots, a check finds one free at once.
         const HashTurnLimit limit(QDeadlineTimer(0), Error(ErrorCode::Overflow, "busy"));
-        for (int attempt = 0; attempt < 100 && !busy; ++attempt)
-            busy = Raises(ErrorCode::Overflow, [&] { VerifyPassword(hash, "pässword"); });
+        EXPECT_TRUE(WaitUntil([&] { return Raises(ErrorCode::Overflow, [&] { VerifyPassword(hash, "pässword"); }); }));
     }
-    EXPECT_TRUE(busy);
     hashing = false;
     crowd.clear();
     const HashTurnLimit late(QDeadlineTimer(0), Error(ErrorCode::Overflow, "busy"));

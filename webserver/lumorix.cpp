@@ -82,6 +82,7 @@ void Lumorix::WebClass_Initialize()
 
 void Lumorix::WebClass_BeginRequest()
 {
+    m_state.portalCalls->BeginRequest();
     const auto& request = CurrentRequest();
     m_state.GroupLoginRequest = IsGroupLogin(request);
     m_state.GroupLoginFailed = false;

@@ -4,13 +4,53 @@
 
 #include "platform/core/recordset.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace vellum {
 
+namespace protocol {
+class Channel;
+}
+
 struct PortalLogin;
+
+// How the portal's calls for one request of the page server wait. A call waits for its answer up to the time-out, which
+// is meant for an archive that is stuck, and once one has timed out, the request's later calls fail at once. Waiting
+// a turn in a crowd is not being stuck: few calls of the whole page server are at the archive at once, and one that
+// waits for its turn gives up only when the archive has answered nothing for as long as the time-out; and a crowded
+// archive answers Busy rather than keep a call waiting long for its turn, and such a call is made again for as long as
+// the patience of the request lasts. Without patience, Busy reaches the caller at once, and a call waits for its turn
+// as long as the archive lets it. For one thread at a time.
+class PortalCalls
+{
+public:
+    static constexpr std::chrono::milliseconds DefaultTimeOut = std::chrono::seconds(30);
+    static constexpr std::chrono::milliseconds DefaultPatience = std::chrono::minutes(2);
+
+    explicit PortalCalls(std::chrono::milliseconds timeOut = DefaultTimeOut,
+                         std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
+
+    std::chrono::milliseconds TimeOut() const { return m_timeOut; }
+    // The calls after this belong to another request, which may wait afresh.
+    void BeginRequest();
+
+    // How the portal's objects make a call. Raises TimedOut at once after an earlier time-out of the request, and
+    // otherwise what the last try raised.
+    void Run(const QString& url, const std::function<void(protocol::Channel&)>& call);
+
+private:
+    std::chrono::milliseconds m_timeOut;
+    std::chrono::milliseconds m_patience;
+    QDeadlineTimer m_patienceLeft;
+    bool m_timedOut = false;
+};
+
+using PortalCallsPtr = std::shared_ptr<PortalCalls>;
 
 enum class LoginStatus { Refused = 0, LoggedIn = 1 };
 
@@ -60,6 +100,8 @@ private:
 class QRXData
 {
 public:
+    explicit QRXData(PortalCallsPtr calls = std::make_shared<PortalCalls>());
+
     // `server` is what ResolveServer gave, or a computer's name with or without "\Quorix". A refusal leaves an
     // earlier login as it was.
     LoginStatus Login(const QString& server, const QString& database, int reserved, const QString& userName,
@@ -69,6 +111,7 @@ public:
     QRXUsers Users(); // raises when not logged in
 
 private:
+    PortalCallsPtr m_calls;
     std::shared_ptr<PortalLogin> m_login;
 };
 
@@ -82,7 +125,7 @@ public:
     };
 
     // A computer's name, "host:port" or a URL.
-    explicit QRXServerData(const QString& computer);
+    explicit QRXServerData(const QString& computer, PortalCallsPtr calls = std::make_shared<PortalCalls>());
 
     // Raises for an unknown project.
     ResolvedServer ResolveServer(const QString& project);
@@ -93,6 +136,7 @@ public:
 
 private:
     QString m_computer;
+    PortalCallsPtr m_calls;
 };
 
 } // namespace vellum

@@ -10,6 +10,9 @@ namespace vellum::protocol {
 inline constexpr char CallPrefix[] = "/archive/1/";
 inline constexpr char ContentType[] = "application/x-vellum-archive";
 inline constexpr qsizetype MaxRequestSize = 1 << 20;
+// A caller that sends it, with a number of milliseconds, is refused as Busy rather than kept waiting longer than that
+// for a turn to check a password. It can tell so a crowded archive from a stuck one.
+inline constexpr char TurnWaitHeader[] = "Vellum-Turn-Wait";
 
 // They come with every call, so the archive keeps no sessions and a restart loses none.
 struct Credentials

@@ -5,8 +5,10 @@
 
 namespace vellum::protocol {
 
-Channel::Channel(const QString& url, std::chrono::milliseconds timeOut)
+Channel::Channel(const QString& url, std::chrono::milliseconds timeOut,
+                 std::optional<std::chrono::milliseconds> turnWait)
     : m_url(url)
+    , m_turnWait(turnWait)
     , m_client(url, timeOut)
 {
 }
@@ -22,6 +24,8 @@ http::Response Channel::Post(const char* path, const QByteArray& body)
     http::Headers headers = {{"Content-Type", ContentType}};
     if (const auto& visitor = CallsOnBehalfOf(); !visitor.isEmpty())
         headers.append({http::ForwardedForHeader, visitor});
+    if (m_turnWait)
+        headers.append({TurnWaitHeader, QByteArray::number(m_turnWait->count())});
     try {
         return m_client.Send(
             {.method = "POST", .target = QByteArray(CallPrefix) + path, .headers = headers, .body = body});

@@ -6,6 +6,7 @@
 #include "platform/http/client.h"
 
 #include <functional>
+#include <optional>
 
 namespace vellum::protocol {
 
@@ -19,7 +20,9 @@ QByteArray& CallsOnBehalfOf();
 class Channel
 {
 public:
-    explicit Channel(const QString& url, std::chrono::milliseconds timeOut = DefaultTimeOut);
+    // With a turn wait, the archive answers Busy rather than make a call wait longer for a password check.
+    explicit Channel(const QString& url, std::chrono::milliseconds timeOut = DefaultTimeOut,
+                     std::optional<std::chrono::milliseconds> turnWait = std::nullopt);
 
     const QString& Url() const { return m_url; }
 
@@ -37,6 +40,7 @@ private:
     http::Response Post(const char* path, const QByteArray& body);
 
     QString m_url;
+    std::optional<std::chrono::milliseconds> m_turnWait;
     http::Client m_client;
 };
 

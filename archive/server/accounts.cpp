@@ -70,16 +70,15 @@ QString RequireProject(Database& database, const QString& project)
     return row.Text(0);
 }
 
-Caller Authenticator::Authenticate(Database& database, const protocol::Credentials& credentials, const QString& from)
+Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials,
+                                   const QString& from, std::optional<Deadline> turnDeadline)
 {
-    RequireProject(database, credentials.project);
+    RequireProject(*store, credentials.project);
     const auto refused = [] { return Failure(ArchiveError::LoginRefused, "The user name or the password is wrong."); };
     if (!protocol::IsPossibleAccountName(credentials.account))
         throw refused();
-    const auto user = FindUser(database, credentials.account);
-    const auto admit = [&] {
-        return Caller{user->id, user->name, user->isAdministrator, GroupsOf(database, user->id)};
-    };
+    const auto user = FindUser(*store, credentials.account);
+    const auto admit = [&] { return Caller{user->id, user->name, user->isAdministrator, GroupsOf(*store, user->id)}; };
     const bool hasPassword = user && !user->passwordHash.isEmpty();
     // What was checked before is no guess. Like the answers, the count makes no difference between known and unknown
     // names, so that it gives none away.
@@ -88,17 +87,24 @@ Caller Authenticator::Authenticate(Database& database, const protocol::Credentia
         m_throttle.Clear(key);
         return admit();
     }
-    LoginTicket ticket(m_throttle, key);
+    // A crowd of first logins waits for the few password checks that may run at once. Meanwhile the store serves the
+    // calls that need no check.
+    store.Return();
+    LoginTicket ticket(m_throttle, key, turnDeadline);
+    if (ticket.Crowded())
+        throw Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
     if (!ticket.Admitted()) {
         throw Failure(ArchiveError::LoginRefused,
                       QString("Too many logins have failed. Try again in %1 s.").arg(ticket.WaitSeconds()));
     }
-    if (hasPassword && Verify(user->id, user->passwordHash, credentials.password)) {
-        ticket.Succeeded();
-        return admit();
+    if (!hasPassword || !Verify(user->id, user->passwordHash, credentials.password)) {
+        ticket.Failed();
+        throw refused();
     }
-    ticket.Failed();
-    throw refused();
+    ticket.Succeeded();
+    // When this finds the pool busy, the check is remembered, and the next try costs none.
+    store.Renew();
+    return admit();
 }
 
 bool Authenticator::IsRemembered(int accountId, const QByteArray& hash, const QString& password)

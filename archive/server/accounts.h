@@ -3,6 +3,7 @@
 
 #include "archive/protocol/calls.h"
 #include "archive/server/caller.h"
+#include "archive/server/capacity.h"
 #include "platform/core/error.h"
 #include "platform/core/login_throttle.h"
 #include "platform/secrets/secrets.h"
@@ -26,7 +27,10 @@ class Authenticator
 {
 public:
     // Raises LoginRefused alike for an unknown account and a wrong password, and when the pair is refused for now.
-    Caller Authenticate(Database& database, const protocol::Credentials& credentials, const QString& from);
+    // While it waits to check a password, it gives the store back to the pool and takes it again after. A caller with a
+    // turn deadline hears Busy when the throttle has not let it check by then.
+    Caller Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials, const QString& from,
+                        std::optional<Deadline> turnDeadline = {});
 
 private:
     bool IsRemembered(int accountId, const QByteArray& hash, const QString& password);

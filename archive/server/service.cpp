@@ -157,6 +157,17 @@ QString CallingAddress(Database& database, const http::Request& request)
     return QString::fromLatin1(http::ClientAddress(request, trusted));
 }
 
+// How long a caller that says so will wait for its turn: for a connection to the store, for room, or to check a
+// password. It would rather hear "busy" by then, so that it does not take a crowded archive for a stuck one.
+std::optional<std::chrono::milliseconds> TurnWaitOf(const http::Request& request)
+{
+    bool isNumber = false;
+    const auto wait = http::FindHeader(request.headers, protocol::TurnWaitHeader).toLongLong(&isNumber);
+    if (!isNumber || wait < 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(wait);
+}
+
 } // namespace
 
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
@@ -170,10 +181,19 @@ Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity
 http::Response Service::Handle(const http::Request& request)
 {
     try {
-        const auto deadline = std::chrono::steady_clock::now() + m_wait;
+        const auto now = std::chrono::steady_clock::now();
+        const auto turnWait = TurnWaitOf(request);
+        const auto turnDeadline = turnWait ? std::optional(now + std::min(*turnWait, m_wait)) : std::nullopt;
+        const auto deadline = turnDeadline.value_or(now + m_wait);
+        std::optional<secrets::HashTurnLimit> hashTurns;
+        if (turnDeadline) {
+            hashTurns.emplace(
+                QDeadlineTimer(*turnDeadline),
+                protocol::Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again."));
+        }
         CellBudget::Reservation cells(m_cells, deadline);
         StorePool::Lease store(m_store, deadline);
-        auto response = Route(store, cells, request);
+        auto response = Route(store, cells, request, turnDeadline);
         // The answer is memory too, until the listener has sent it.
         m_cells.KeepUntilSent(cells, response.body);
         return response;
@@ -182,7 +202,8 @@ http::Response Service::Handle(const http::Request& request)
     }
 }
 
-http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request)
+http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request,
+                              std::optional<Deadline> turnDeadline)
 {
     const auto path = request.Path();
     if (path.startsWith(PagePrefix) && (request.method == "GET" || request.method == "HEAD"))
@@ -193,11 +214,12 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
     const auto from = CallingAddress(*store, request);
-    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from));
+    return Encoded(http::Status::Ok,
+                   Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from, turnDeadline));
 }
 
 QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                         protocol::Reader& body, const QString& from)
+                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -209,7 +231,7 @@ QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({store, cells, m_authenticator.Authenticate(*store, credentials, from), m_hashCost}, body);
+    return run({store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost}, body);
 }
 
 } // namespace vellum::archive

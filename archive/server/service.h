@@ -19,9 +19,10 @@ public:
     http::Response Handle(const http::Request& request);
 
 private:
-    http::Response Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request);
+    http::Response Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request,
+                         std::optional<Deadline> turnDeadline);
     QByteArray Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                    protocol::Reader& body, const QString& from);
+                    protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline);
 
     const secrets::HashCost m_hashCost;
     const std::chrono::milliseconds m_wait;

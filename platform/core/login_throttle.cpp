@@ -30,9 +30,11 @@ int LoginThrottle::Waiting() const
     return m_waiting;
 }
 
-LoginThrottle::Admission LoginThrottle::Admit(const QString& key)
+LoginThrottle::Admission LoginThrottle::Admit(const QString& key,
+                                              std::optional<std::chrono::steady_clock::time_point> turnDeadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + m_rules.longestQueue;
+    const auto longest = std::chrono::steady_clock::now() + m_rules.longestQueue;
+    const auto deadline = turnDeadline ? std::min(longest, *turnDeadline) : longest;
     std::unique_lock lock(m_mutex);
     for (bool late = false;;) {
         // Found again each time, since others may have added keys or forgotten this one meanwhile.
@@ -55,7 +57,7 @@ LoginThrottle::Admission LoginThrottle::Admit(const QString& key)
             return {};
         }
         if (late)
-            return refuse();
+            return {.crowded = true};
         ++m_waiting;
         late = m_turn.wait_until(lock, deadline) == std::cv_status::timeout;
         --m_waiting;
@@ -168,10 +170,11 @@ bool LoginThrottle::HoldsBack(const Record& record, milliseconds now) const
         || std::ranges::any_of(record.failures, [&](milliseconds time) { return now - time < m_rules.window; });
 }
 
-LoginTicket::LoginTicket(LoginThrottle& throttle, QString key)
+LoginTicket::LoginTicket(LoginThrottle& throttle, QString key,
+                         std::optional<std::chrono::steady_clock::time_point> turnDeadline)
     : m_throttle(throttle)
     , m_key(std::move(key))
-    , m_admission(throttle.Admit(m_key))
+    , m_admission(throttle.Admit(m_key, turnDeadline))
     , m_open(Admitted())
 {
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vellum {
@@ -27,7 +28,8 @@ public:
         std::chrono::milliseconds window = std::chrono::minutes(15);
         std::chrono::milliseconds firstWait = std::chrono::seconds(1);
         std::chrono::milliseconds longestWait = std::chrono::minutes(15);
-        // On the steady clock, which no ManualClock holds still. Then the login is refused without being counted.
+        // On the steady clock, which no ManualClock holds still. Then the login is turned away as crowded, which is
+        // neither a refusal nor a failure.
         std::chrono::milliseconds longestQueue = std::chrono::seconds(30);
         // Past that the keys that hold nothing back are forgotten, and then the eighth that was used longest ago.
         qsizetype mostKeys = 100'000;
@@ -45,8 +47,11 @@ public:
         // how long the key is refused.
         std::chrono::milliseconds wait{0};
         int refusedInARow = 0; // this one among them
+        // Neither admitted nor refused: its turn did not come in time, and nothing was counted.
+        bool crowded = false;
     };
-    Admission Admit(const QString& key);
+    // A caller with a deadline of its own, earlier than `longestQueue`, waits its turn until then at most.
+    Admission Admit(const QString& key, std::optional<std::chrono::steady_clock::time_point> turnDeadline = {});
     void Succeeded(const QString& key);
     void Failed(const QString& key);
     // Neither: the login could not be checked, as when the archive is not there.
@@ -87,11 +92,14 @@ private:
 class LoginTicket
 {
 public:
-    LoginTicket(LoginThrottle& throttle, QString key);
+    LoginTicket(LoginThrottle& throttle, QString key,
+                std::optional<std::chrono::steady_clock::time_point> turnDeadline = {});
     ~LoginTicket();
     Q_DISABLE_COPY_MOVE(LoginTicket)
 
-    bool Admitted() const { return m_admission.wait == std::chrono::milliseconds::zero(); }
+    bool Admitted() const { return m_admission.wait == std::chrono::milliseconds::zero() && !Crowded(); }
+    // Not admitted, since others were checked until the deadline; no refusal either.
+    bool Crowded() const { return m_admission.crowded; }
     // How long the key is refused, when the login was not admitted.
     std::chrono::milliseconds Wait() const { return m_admission.wait; }
     // The first refusal after a check, which is worth a line in a log; the others that follow it are not.

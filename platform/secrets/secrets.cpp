@@ -17,6 +17,7 @@ constexpr int ConcurrentHashes = 3;
 constexpr auto Base64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 QSemaphore hashSlots(ConcurrentHashes);
+thread_local HashTurnLimit* turnLimit = nullptr;
 
 void Initialise()
 {
@@ -28,7 +29,11 @@ void Initialise()
 [[nodiscard]] QSemaphoreReleaser TakeHashSlot()
 {
     Initialise();
-    hashSlots.acquire();
+    const auto* limit = HashTurnLimit::Current();
+    if (!limit)
+        hashSlots.acquire();
+    else if (!hashSlots.tryAcquire(1, static_cast<int>(std::min<qint64>(limit->Deadline().remainingTime(), INT_MAX))))
+        throw limit->Busy();
     return QSemaphoreReleaser(hashSlots);
 }
 
@@ -93,6 +98,23 @@ bool VerifyPassword(const QByteArray& hash, const QString& password)
     const auto slot = TakeHashSlot();
     const QByteArray bytes = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), bytes.size()) == 0;
+}
+
+HashTurnLimit::HashTurnLimit(QDeadlineTimer deadline, Error busy)
+    : m_deadline(deadline)
+    , m_busy(std::move(busy))
+    , m_outer(std::exchange(turnLimit, this))
+{
+}
+
+HashTurnLimit::~HashTurnLimit()
+{
+    turnLimit = m_outer;
+}
+
+const HashTurnLimit* HashTurnLimit::Current()
+{
+    return turnLimit;
 }
 
 QByteArray RandomToken()

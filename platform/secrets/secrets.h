@@ -1,7 +1,10 @@
 // Password hashes, random tokens and sealed values. Every function may be called from any thread.
 #pragma once
 
+#include "platform/core/error.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <optional>
@@ -14,6 +17,26 @@ enum class HashCost { Normal, Minimal };
 // Argon2id. Only a few run at once, since each takes 64 MiB; the others wait their turn.
 QByteArray HashPassword(const QString& password, HashCost cost = HashCost::Normal);
 bool VerifyPassword(const QByteArray& hash, const QString& password);
+
+// While one lives, the hashes of its thread wait for their turn only until the deadline, and then raise `busy`, so
+// that a server can tell its caller at once that it is alive but crowded.
+class HashTurnLimit
+{
+public:
+    HashTurnLimit(QDeadlineTimer deadline, Error busy);
+    ~HashTurnLimit();
+    Q_DISABLE_COPY_MOVE(HashTurnLimit)
+
+    // The innermost of this thread; null when there is none.
+    static const HashTurnLimit* Current();
+    QDeadlineTimer Deadline() const { return m_deadline; }
+    const Error& Busy() const { return m_busy; }
+
+private:
+    QDeadlineTimer m_deadline;
+    Error m_busy;
+    HashTurnLimit* m_outer;
+};
 
 // 256 random bits in 43 characters that are safe in a URL and a cookie.
 QByteArray RandomToken();

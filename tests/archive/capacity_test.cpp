@@ -6,12 +6,15 @@
 #include "archive/protocol/failure.h"
 #include "archive/server/service.h"
 #include "platform/http/listener.h"
+#include "platform/secrets/secrets.h"
 #include "tests/support/common/paths.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <future>
+#include <thread>
 
 namespace vellum::test {
 
@@ -41,6 +44,39 @@ http::Request ReadTrend(bool merge = false)
 {
     return Post(ReadData{merge, {{sample::SteamPressureTrend}}});
 }
+
+template <typename Call>
+http::Request Post(const Credentials& credentials, const Call& call, http::Headers headers = {})
+{
+    return {.method = "POST",
+            .target = QByteArray(CallPrefix) + Call::Path,
+            .headers = std::move(headers),
+            .body = Encode(credentials, call)};
+}
+
+// Holds every slot for password checks in this process for a few seconds, with checks that cost far more than a real
+// one. They fail, which does not matter.
+class PasswordChecksTaken
+{
+public:
+    PasswordChecksTaken()
+    {
+        auto slow = QString::fromLatin1(secrets::HashPassword("slow", secrets::HashCost::Minimal));
+        slow.replace(QRegularExpression(R"(\$m=\d+,t=\d+,)"), "$m=16384,t=300,");
+        for (int check = 0; check < 3; ++check)
+            m_checks.emplace_back([slow] { secrets::VerifyPassword(slow.toLatin1(), "slow"); });
+        const auto quick = secrets::HashPassword("quick", secrets::HashCost::Minimal);
+        const auto allTaken = [&] {
+            const secrets::HashTurnLimit noWait(QDeadlineTimer(0), Error(ErrorCode::Overflow, "taken"));
+            return Raises(ErrorCode::Overflow, [&] { secrets::VerifyPassword(quick, "quick"); });
+        };
+        while (!allTaken())
+            std::this_thread::yield();
+    }
+
+private:
+    std::vector<std::jthread> m_checks;
+};
 
 QString RefusalOf(const http::Response& response)
 {
@@ -308,6 +344,32 @@ TEST_F(Capacity, BusyRefusalReachesTheCallersAsItIs)
     held.reset();
     EXPECT_EQ(ReadMerged(connection, {trend})->RecordCount(), m_samples);
     EXPECT_EQ(portalRead().at(0)->RecordCount(), m_samples);
+}
+
+// In a crowd of first logins, most wait for one of the few password checks that may run at once. Meanwhile the store
+// serves the calls that need none, and a caller that said how long it would wait is told that the archive is busy.
+TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.storeConnections = 1});
+    const PasswordChecksTaken taken;
+    QElapsedTimer timer;
+    timer.start();
+    auto login = std::async(std::launch::async, [&] {
+        return service.Handle(Post(Credentials{TestArchive::Project, "operator", "not checked yet"}, LogIn(),
+                                   {{TurnWaitHeader, "1000"}}));
+    });
+    qint64 slowest = 0;
+    while (login.wait_for(0s) != std::future_status::ready) {
+        QElapsedTimer call;
+        call.start();
+        EXPECT_EQ(service.Handle(Post(Credentials{TestArchive::Project}, FindProject())).status, http::Status::Ok);
+        slowest = std::max(slowest, call.elapsed());
+    }
+    EXPECT_LT(slowest, 500) << "the login held the only connection to the store";
+    const auto refusal = Decode<Refusal>(login.get().body);
+    EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
+    EXPECT_GE(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
 }
 
 TEST(ArchiveProgram, RefusesACapacityOfNothing)

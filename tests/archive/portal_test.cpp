@@ -1,9 +1,16 @@
 #include "tests/archive/archive_test.h"
 
 #include "archive/portal/portal.h"
+#include "archive/protocol/channel.h"
 #include "platform/core/computer_name.h"
+#include "platform/http/listener.h"
+#include "platform/secrets/secrets.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <future>
+#include <thread>
 
 namespace vellum::test {
 
@@ -34,7 +41,85 @@ Recordset Request(const std::vector<std::vector<Variant>>& rows)
     return request;
 }
 
+// Keeps every slot for password checks in this process taken, but for moments.
+class HashingCrowd
+{
+public:
+    HashingCrowd()
+    {
+        for (int thread = 0; thread < 3; ++thread) {
+            m_threads.emplace_back([this] {
+                while (m_hashing) {
+                    secrets::HashPassword("crowd");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+        }
+        // Until all are hashing, a check finds a slot free at once, and a wrong password is counted as a guess.
+        const auto quick = secrets::HashPassword("quick", secrets::HashCost::Minimal);
+        const secrets::HashTurnLimit noWait(QDeadlineTimer(0), Error(ErrorCode::Overflow, "taken"));
+        EXPECT_TRUE(
+            WaitUntil([&] { return Raises(ErrorCode::Overflow, [&] { secrets::VerifyPassword(quick, "quick"); }); }));
+    }
+    ~HashingCrowd() { m_hashing = false; }
+    Q_DISABLE_COPY_MOVE(HashingCrowd)
+
+private:
+    std::atomic<bool> m_hashing = true;
+    std::vector<std::jthread> m_threads;
+};
+
 } // namespace
+
+TEST(PortalCalls, AfterATimeOutTheOtherCallsOfTheRequestFailAtOnce)
+{
+    using namespace std::chrono_literals;
+    std::promise<void> release;
+    std::atomic<int> asked = 0;
+    const http::Listener silent({}, [&asked, released = release.get_future().share()](const http::Request&) {
+        ++asked;
+        released.wait();
+        return http::Response();
+    });
+    const auto server = silent.Address().ToText();
+    const auto calls = std::make_shared<PortalCalls>(200ms);
+    QRXServerData archive(server, calls);
+    QRXData portal(calls);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { archive.ResolveServer(Project); }));
+    EXPECT_GE(timer.elapsed(), 200);
+    timer.restart();
+    EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { portal.Login(server, Project, 0, "engineer", "secret"); }));
+    const auto request = Request({{1, "AttributeID=1", "", "", 0}});
+    const auto credentials = TestArchive::ConnectionString();
+    EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { archive.RequestData(credentials, true, request); }));
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_EQ(asked, 1);
+
+    calls->BeginRequest();
+    EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { archive.RequestData(credentials, true, request); }));
+    EXPECT_EQ(asked, 2);
+    release.set_value();
+}
+
+TEST_F(Portal, WaitingATurnToCheckAPasswordIsNoTimeOut)
+{
+    using namespace std::chrono_literals;
+    const HashingCrowd crowd;
+    const protocol::Credentials wrong{Project, "engineer", "wrong"};
+    protocol::Channel impatient(m_archive.ServerName(), 30s, 0ms);
+    EXPECT_TRUE(WaitUntil([&] {
+        return Raises(ArchiveError::Busy, [&] { impatient.Send(wrong, protocol::LogIn()); });
+    })) << "the archive never said that it was busy";
+
+    // Its turn comes within the patience of the portal, however often the archive says that it is busy meanwhile.
+    QRXData portal(std::make_shared<PortalCalls>(2s, PortalCalls::DefaultPatience));
+    EXPECT_EQ(portal.Login(m_archive.ServerName(), Project, 0, "engineer", "wrong"), LoginStatus::Refused);
+    EXPECT_TRUE(Raises(ArchiveError::LoginRefused,
+                       [&] { protocol::Channel(m_archive.ServerName()).Send(wrong, protocol::LogIn()); }));
+}
 
 TEST_F(Portal, ResolvesAndLogsIn)
 {

@@ -2,6 +2,10 @@
 #include "tests/support/site/test_site.h"
 #include "webserver/login/cipher.h"
 
+#include <QElapsedTimer>
+
+#include <future>
+
 using namespace vellum;
 using namespace vellum::test;
 using webserver::EncryptString;
@@ -110,10 +114,52 @@ TEST_F(Login, WithTheArchiveDownPagesAnswerAndLoginRecovers)
     EXPECT_EQ(visitor.Get("/").Title(), "Home");
     visitor.LogIn();
     EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), " Vellum could not connect you to the archive.");
+    EXPECT_TRUE(LogLines().contains("2, Login, engineer could not log in, The archive at http://" + archive.ServerName()
+                                    + " cannot be reached."))
+        << "the log does not say why";
 
     archive.Start();
     visitor.LogIn();
     EXPECT_EQ(visitor.Get("/?WCI=UserAdmin").Between("Group</dt><dd>", "<"), "Engineers");
+}
+
+TEST_F(Login, WhereTheProjectIsIsAskedOnceForAllSessions)
+{
+    const auto askings = [this] { return events.Take().filter("|Requesting connection to '").size(); };
+    events.Take();
+    LoggedIn();
+    LoggedIn("operator");
+    EXPECT_TRUE(Visitor().Get("/").text.contains("</footer>"));
+    EXPECT_EQ(askings(), 1);
+
+    // Only a login that cannot reach the archive makes the next one ask again.
+    archive.Stop();
+    Visitor().LogIn();
+    archive.Start();
+    LoggedIn();
+    LoggedIn();
+    EXPECT_EQ(askings(), 1);
+}
+
+TEST_F(Login, TheArchiveTimeOutIsASetting)
+{
+    std::promise<void> release;
+    const http::Listener silent({}, [released = release.get_future().share()](const http::Request&) {
+        released.wait();
+        return http::Response();
+    });
+    folder.Set("Server", "Server", silent.Address().ToText());
+    folder.Set("Settings", "ArchiveTimeOut", "1");
+    auto visitor = Visitor();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_GE(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(LogLines().filter(" could not log in, ").value(0),
+              "2, Login, engineer could not log in, The archive at http://" + silent.Address().ToText()
+                  + " did not answer in time.");
+    release.set_value();
 }
 
 TEST_F(Login, TheCookieLogsInANewSession)

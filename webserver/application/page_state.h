@@ -1,6 +1,7 @@
 // What one instance of the page application knows between the requests of its session.
 #pragma once
 
+#include "archive/portal/portal.h"
 #include "platform/pages/web_item.h"
 #include "webserver/application/page_errors.h"
 #include "webserver/application/settings.h"
@@ -55,6 +56,10 @@ struct PageState
 
     PageError error;
     QString PendingMessage; // for the next page that shows one
+
+    // Every call to the archive goes through it, and it begins afresh with each request.
+    const PortalCallsPtr portalCalls =
+        std::make_shared<PortalCalls>(settings.ArchiveTimeOut, PortalCalls::DefaultPatience);
 
     // These hold for one request.
     QString VisitorAddress; // only while one logs in

@@ -28,6 +28,8 @@ constexpr TemplateSetting TemplateSettings[] = {
     {"GroupLoginError", &TemplatePaths::GroupLoginError, R"(Templates\LMW_Error.html)"},
 };
 
+constexpr qint32 MostArchiveTimeOut = 3600;
+
 } // namespace
 
 Settings ReadSettings(cInifile& file)
@@ -43,6 +45,8 @@ Settings ReadSettings(cInifile& file)
         settings.RedirectHosts << host.trimmed();
     for (const auto& proxy : file.Read("Settings", "TrustedProxies").split(u',', Qt::SkipEmptyParts))
         settings.TrustedProxies << proxy.trimmed();
+    if (const auto seconds = cInifile::CLngDefault(file.Read("Settings", "ArchiveTimeOut")); seconds > 0)
+        settings.ArchiveTimeOut = std::chrono::seconds(std::min(seconds, MostArchiveTimeOut));
     return settings;
 }
 

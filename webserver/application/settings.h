@@ -3,6 +3,8 @@
 
 #include "webserver/services/inifile.h"
 
+#include <chrono>
+
 namespace vellum::webserver {
 
 struct ArchiveAddress
@@ -18,6 +20,8 @@ struct TemplatePaths
     QString Styles, Toolbar, GroupLoginToolbar, Control, Footer;
 };
 
+inline constexpr std::chrono::seconds DefaultArchiveTimeOut{5};
+
 struct Settings
 {
     ArchiveAddress archive;
@@ -25,7 +29,8 @@ struct Settings
     qint32 GroupLoginKey = 0;
     qint32 LoginCookieKey = 0; // 0 when there is none
     QStringList RedirectHosts;
-    QStringList TrustedProxies; // whose X-Forwarded-For names the visitor
+    QStringList TrustedProxies;                                  // whose X-Forwarded-For names the visitor
+    std::chrono::seconds ArchiveTimeOut = DefaultArchiveTimeOut; // for each call of the pages, not of the controls
 };
 
 Settings ReadSettings(cInifile& file);

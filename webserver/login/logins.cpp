@@ -16,8 +16,6 @@ constexpr qint32 LoginTraceType = 2;
 Logins::Logins(PageState& state)
     : m_state(state)
 {
-    const auto& archive = state.settings.archive;
-    g_pParseRegisteredServer(archive.server, archive.project, m_resolvedServer, m_resolvedDatabase);
 }
 
 bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response& response)
@@ -27,11 +25,12 @@ bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response&
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
+        if (ticket.Crowded())
+            m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
     const PortalVisitor visitor(m_state.VisitorAddress);
-    if (IsPossibleUserName(credentials.userName) && ConnectUser(credentials, ticket)) {
-        Admit(credentials);
+    if (IsPossibleUserName(credentials.userName) && ConnectUser(credentials, ticket) && Admit(credentials)) {
         if (m_state.user.IsLoggedIn())
             ticket.Succeeded();
         else
@@ -62,6 +61,8 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
+        if (ticket.Crowded())
+            m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
         return false;
     }
     Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
@@ -72,15 +73,19 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
         return false;
     }
     const PortalVisitor visitor(m_state.VisitorAddress);
-    if (!ConnectUser(credentials, ticket)) {
-        Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal unsuccessfully");
+    const auto couldNotConnect = [&] {
         m_portal.reset();
         m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
         return false;
+    };
+    if (!ConnectUser(credentials, ticket)) {
+        Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal unsuccessfully");
+        return couldNotConnect();
     }
 
     Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal successfully");
-    Admit(credentials);
+    if (!Admit(credentials))
+        return couldNotConnect();
     Trace("After getting the userid", "userid = " + user.UserID());
     if (!user.IsLoggedIn()) {
         ticket.Failed();
@@ -88,14 +93,23 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
         return false;
     }
     ticket.Succeeded();
-    CompleteFormLogin(form, request, response);
-    return true;
+    return CompleteFormLogin(form, request, response) || couldNotConnect();
 }
 
-void Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pages::Response& response)
+bool Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pages::Response& response)
 {
     auto& user = m_state.user;
-    user.SetUserGroup(GetUserGroup(m_state.app, form.credentials.userName, m_resolvedServer, m_resolvedDatabase));
+    const auto& userName = form.credentials.userName;
+    QString group;
+    const auto readGroup = [&] {
+        group = GetUserGroup(m_state.app, userName, m_resolvedServer, m_resolvedDatabase, m_state.portalCalls);
+    };
+    if (const auto error = Attempt(readGroup)) {
+        user.ForgetUser();
+        TraceFailure(userName, *error);
+        return false;
+    }
+    user.SetUserGroup(group);
     Trace("Before LogInData.LogInWithCookie", "UserGroup='" + user.UserGroup());
     if (form.LogInWithCookie) {
         Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
@@ -103,6 +117,7 @@ void Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pag
     }
     Trace(OutsideField(user.UserName()) + " logged in", "Remote Address:" + OutsideField(m_state.VisitorAddress),
           "Login");
+    return true;
 }
 
 bool Logins::ChangePassword(const pages::Request& request)
@@ -128,8 +143,10 @@ bool Logins::ChangePassword(const pages::Request& request)
     }
 
     // The portal's own login still rests on the old password. The change stands whether or not this works.
-    g_pParseRegisteredServer(user.Server(), user.Project(), m_resolvedServer, m_resolvedDatabase);
-    Attempt([&] { m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, user.UserName(), newPassword); });
+    Attempt([&] {
+        const auto resolved = ResolveRegisteredServer(user.Server(), user.Project(), m_state.portalCalls);
+        m_portal->Login(resolved.server, resolved.database, 0, user.UserName(), newPassword);
+    });
     user.SetUserPassword(newPassword);
     m_state.SetPendingMessage(Text::PasswordChanged);
     return true;
@@ -152,21 +169,27 @@ bool Logins::LogOut(pages::Response& response)
 bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
 {
     if (!m_portal)
-        m_portal = std::make_unique<QRXData>();
+        m_portal = std::make_unique<QRXData>(m_state.portalCalls);
 
-    const auto [server, project] = ReadArchiveAddress(m_state.IniFile);
+    const auto archive = ReadArchiveAddress(m_state.IniFile);
     // Cleared first, so that a password goes to no archive but the one that is configured now.
     m_resolvedServer.clear();
-    g_pParseRegisteredServer(server, project, m_resolvedServer, m_resolvedDatabase);
-    m_state.user.SetServer(server);
-    m_state.user.SetProject(project);
+    m_state.user.SetServer(archive.server);
+    m_state.user.SetProject(archive.project);
 
     auto status = LoginStatus::Refused;
     const auto logIn = [&] {
+        const auto resolved = ResolveRegisteredServer(archive.server, archive.project, m_state.portalCalls);
+        m_resolvedServer = resolved.server;
+        m_resolvedDatabase = resolved.database;
         status = m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, credentials.userName, credentials.password);
     };
-    if (m_resolvedServer.isEmpty() || Attempt(logIn))
+    if (const auto error = Attempt(logIn)) {
+        // The project may have moved, or the archive may have restarted elsewhere.
+        ForgetRegisteredServer(archive.server, archive.project);
+        TraceFailure(credentials.userName, *error);
         return false;
+    }
 
     Trace(QString("User=%1;Server=%2;Project=%3;Connected=%4")
               .arg(OutsideField(credentials.userName), m_state.user.Server(), m_state.user.Project(),
@@ -179,19 +202,40 @@ bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
     return status == LoginStatus::LoggedIn;
 }
 
-void Logins::Admit(const Credentials& credentials)
+bool Logins::Admit(const Credentials& credentials)
 {
     auto& user = m_state.user;
-    user.SetUserID(m_portal->GetUserID(credentials.userName, credentials.password));
+    int id = 0;
+    if (const auto error = Attempt([&] { id = m_portal->GetUserID(credentials.userName, credentials.password); })) {
+        user.ForgetUser();
+        TraceFailure(credentials.userName, *error);
+        return false;
+    }
+    user.SetUserID(id);
     if (user.IsLoggedIn()) {
         user.SetUserName(credentials.userName);
         user.SetUserPassword(credentials.password);
     }
+    return true;
 }
 
-// Asks no archive. The first refusal of a row is logged, and the others would only fill the log.
+// Whatever the visitor is told, the log says what went wrong.
+void Logins::TraceFailure(const QString& userName, const Error& error) const
+{
+    Trace(OutsideField(userName) + " could not log in", error.Description(), "Login");
+}
+
+// Asks no archive. The first refusal of a row is logged, and the others would only fill the log. A login that did not
+// get its turn in a crowd is no refusal, and each is logged.
 void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
 {
+    if (ticket.Crowded()) {
+        Trace(OutsideField(userName) + " could not log in",
+              QString("Remote Address:%1;Too many logins from that address waited their turn")
+                  .arg(OutsideField(m_state.VisitorAddress)),
+              "Login");
+        return;
+    }
     if (ticket.FirstRefusal()) {
         Trace("Too many failed logins",
               QString("Remote Address:%1;User=%2;Refused for %3 s")

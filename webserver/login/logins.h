@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/portal/portal.h"
+#include "platform/core/error.h"
 #include "platform/core/login_throttle.h"
 #include "webserver/application/page_state.h"
 #include "webserver/login/automatic_login.h"
@@ -9,11 +10,10 @@
 namespace vellum::webserver {
 
 // Each step leaves what the visitor should be told in the state's pending message. Every login is counted against the
-// visitor's address by VisitorThrottle.
+// visitor's address by VisitorThrottle, and one that fails leaves why in the server's log.
 class Logins
 {
 public:
-    // Asks the archive where the configured project is.
     explicit Logins(PageState& state);
 
     // With the credentials of a login cookie or a group login. False when the archive refused them or is not there.
@@ -34,9 +34,11 @@ private:
     };
 
     bool ConnectUser(const Credentials& credentials, LoginTicket& ticket);
-    void Admit(const Credentials& credentials);
+    // False when the archive could not be asked. Then nobody is logged in.
+    bool Admit(const Credentials& credentials);
     void TurnAway(const LoginTicket& ticket, const QString& userName);
-    void CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
+    bool CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
+    void TraceFailure(const QString& userName, const Error& error) const;
     QString Decipher(const pages::Request& request, QStringView field) const;
     void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details") const;
 

@@ -1,5 +1,7 @@
 #include "webserver/login/visitor_throttle.h"
 
+#include "archive/portal/portal.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +15,9 @@ LoginThrottle& VisitorThrottle(const AppFolder& app)
     const std::lock_guard lock(mutex);
     auto& throttle = throttles[app.Path()];
     if (!throttle)
-        throttle = std::make_unique<LoginThrottle>();
+        // A crowd from one address, as from behind a proxy, takes its turns for as long as its calls would wait for a
+        // busy archive.
+        throttle = std::make_unique<LoginThrottle>(LoginThrottle::Rules{.longestQueue = PortalCalls::DefaultPatience});
     return *throttle;
 }
 

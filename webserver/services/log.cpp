@@ -5,6 +5,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/user_locale.h"
 #include "platform/pages/files.h"
+#include "webserver/services/trace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,7 +145,12 @@ void WriteServerLog(const AppFolder& app, const QString& operation, const QStrin
 {
     cLog log(app);
     log.SetFileName(app.PathOf("VellumWebServer.log"));
-    log.Add(eventType, operation, message, comment, Now());
+    // A line that cannot be written must not be lost without a word: it may be all there is of a failed login.
+    if (!log.Add(eventType, operation, message, comment, Now())) {
+        WriteEventLog(QString("The server's log cannot be written, and so misses: %1, %2, %3, %4")
+                          .arg(QString::number(eventType), operation, message, comment),
+                      EventType::Error);
+    }
 }
 
 } // namespace vellum::webserver

@@ -5,8 +5,25 @@
 #include "webserver/services/administrator.h"
 #include "webserver/services/trace.h"
 
+#include <map>
+#include <mutex>
+
 namespace vellum::webserver {
 namespace {
+
+using ServerKey = std::pair<QString, QString>; // the server's name and the project, as configured
+
+struct ResolvedServers
+{
+    std::mutex mutex;
+    std::map<ServerKey, QRXServerData::ResolvedServer> known;
+};
+
+ResolvedServers& Resolved()
+{
+    static ResolvedServers servers;
+    return servers;
+}
 
 Recordset RequestFor(qint32 attributeId)
 {
@@ -32,11 +49,12 @@ QString FirstValueOf(const std::vector<RecordsetPtr>& results)
 
 } // namespace
 
-void g_pParseRegisteredServer(const QString& serverName, const QString& project, QString& server, QString& database)
+void g_pParseRegisteredServer(const QString& serverName, const QString& project, QString& server, QString& database,
+                              const PortalCallsPtr& calls)
 {
     WriteEventLog("Requesting connection to '" + serverName + "'", EventType::Information);
     try {
-        const auto resolved = QRXServerData(serverName).ResolveServer(project);
+        const auto resolved = QRXServerData(serverName, calls).ResolveServer(project);
         server = resolved.server;
         database = resolved.database;
         WriteEventLog(QString("RegisteredServer='%1', sServer='%2', sDatabase='%3'.").arg(project, server, database),
@@ -46,10 +64,36 @@ void g_pParseRegisteredServer(const QString& serverName, const QString& project,
     }
 }
 
-QString GetUserGroup(const AppFolder& app, const QString& userName, const QString& server, const QString& database)
+QRXServerData::ResolvedServer ResolveRegisteredServer(const QString& serverName, const QString& project,
+                                                      const PortalCallsPtr& calls)
+{
+    auto& resolved = Resolved();
+    const ServerKey key{serverName, project};
+    if (const std::lock_guard lock(resolved.mutex); resolved.known.contains(key))
+        return resolved.known.at(key);
+    // Not under the lock, which would make every new visitor wait for an archive that does not answer.
+    WriteEventLog("Requesting connection to '" + serverName + "'", EventType::Information);
+    const auto found = QRXServerData(serverName, calls).ResolveServer(project);
+    WriteEventLog(
+        QString("RegisteredServer='%1', sServer='%2', sDatabase='%3'.").arg(project, found.server, found.database),
+        EventType::Information);
+    const std::lock_guard lock(resolved.mutex);
+    resolved.known.insert_or_assign(key, found);
+    return found;
+}
+
+void ForgetRegisteredServer(const QString& serverName, const QString& project)
+{
+    auto& resolved = Resolved();
+    const std::lock_guard lock(resolved.mutex);
+    resolved.known.erase({serverName, project});
+}
+
+QString GetUserGroup(const AppFolder& app, const QString& userName, const QString& server, const QString& database,
+                     const PortalCallsPtr& calls)
 {
     const auto administrator = ReadPortalAdministrator(app);
-    QRXData portal;
+    QRXData portal(calls);
     if (portal.Login(server, database, 0, administrator.userName, administrator.password) != LoginStatus::LoggedIn)
         return EveryoneGroup;
 
@@ -59,12 +103,13 @@ QString GetUserGroup(const AppFolder& app, const QString& userName, const QStrin
     return groups.size() > 1 && other != groups.end() ? *other : EveryoneGroup;
 }
 
-QString ReadAttributeTag(const AppFolder& app, const QString& serverName, const QString& project, qint32 attributeId)
+QString ReadAttributeTag(const AppFolder& app, const QString& serverName, const QString& project, qint32 attributeId,
+                         const PortalCallsPtr& calls)
 {
     try {
         const auto administrator = ReadPortalAdministrator(app);
         const auto credentials = QString("%1,%2,0,%3").arg(project, administrator.userName, administrator.password);
-        return FirstValueOf(QRXServerData(serverName).RequestData(credentials, true, RequestFor(attributeId)));
+        return FirstValueOf(QRXServerData(serverName, calls).RequestData(credentials, true, RequestFor(attributeId)));
     } catch (const Error& error) {
         WriteEventLog("ReadAttributeTag: err='" + error.Description(), EventType::Error);
         return "ERROR";

@@ -69,7 +69,7 @@ QString TagEngine::ProcessAttributeTag(const QString& parameters) const
     if (!ids)
         return {};
     return ReadAttributeTag(m_state.app, m_state.settings.archive.server, m_state.user.Project(),
-                            Variant(ids->first).ToLong());
+                            Variant(ids->first).ToLong(), m_state.portalCalls);
 }
 
 QString TagEngine::ProcessNestedTags(const Tag& outer)

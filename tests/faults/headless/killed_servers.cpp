@@ -4,18 +4,16 @@
 #include "archive/server/setup.h"
 #include "platform/pages/files.h"
 #include "tests/faults/harness/trial.h"
-#include "tests/support/common/paths.h"
+#include "tests/faults/headless/server_process.h"
 #include "tests/support/site/test_site.h"
+#include "webserver/application/settings.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
 #include <thread>
-
-#include <sys/prctl.h>
 
 namespace vellum::test {
 namespace {
@@ -24,50 +22,6 @@ using namespace std::chrono_literals;
 using namespace protocol;
 
 const Credentials Engineer{TestArchive::Project, "engineer", TestArchive::Password};
-
-// Takes a free port, and comes back on the same one.
-class ServerProcess
-{
-public:
-    ServerProcess(const QString& program, QStringList arguments)
-        : m_arguments(std::move(arguments))
-    {
-        m_process.setProgram(BuildPath("bin/" + program));
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        Start();
-    }
-    ~ServerProcess() { Kill(); }
-    Q_DISABLE_COPY_MOVE(ServerProcess)
-
-    QString Url() const { return "http://" + m_address; }
-
-    void Start()
-    {
-        m_process.setArguments(m_arguments + QStringList{"--listen", m_address});
-        m_process.start();
-        ASSERT_TRUE(m_process.waitForReadyRead()) << "it did not start";
-        m_address = QString(m_process.readLine()).section('/', 2, 2).trimmed();
-    }
-
-    void Kill()
-    {
-        EXPECT_EQ(m_process.state(), QProcess::Running) << "it ended by itself";
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    void Signal(int signal) const
-    {
-        ASSERT_GT(m_process.processId(), 0);
-        ::kill(static_cast<pid_t>(m_process.processId()), signal);
-    }
-
-private:
-    QStringList m_arguments;
-    QString m_address = "127.0.0.1:0";
-    QProcess m_process;
-};
 
 // Repeats `work` on a thread for each of `workers` until it raises, and kills the server meanwhile.
 void KillDuring(ServerProcess& server, std::chrono::microseconds delay, int workers,
@@ -165,6 +119,8 @@ TEST(Kill, Archive)
     EXPECT_TRUE(database->Exists("SELECT 1 FROM pragma_integrity_check WHERE integrity_check = 'ok'"));
 }
 
+// Long rounds keep the archive stopped until every page has given up on it, short ones let it go on while a login
+// waits, which must then work.
 TEST(Kill, FrozenArchive)
 {
     TestSite site;
@@ -172,38 +128,80 @@ TEST(Kill, FrozenArchive)
     ServerProcess server("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
     site.folder.Set("Server", "Server", server.Url());
     constexpr auto TimeOut = 1000ms;
+    constexpr auto PagesTimeOut = std::chrono::milliseconds(webserver::DefaultArchiveTimeOut);
     QRXConnection connection;
     connection.Connect(TestArchive::ConnectionString(), server.Url(), TimeOut.count());
-    auto bystander = site.LoggedIn();
+    // They wait as long as it takes, so that what is measured is the page server's own wait.
+    const auto patientVisitor = [&] { return PageClient(site.Url(), std::chrono::minutes(5)); };
+    auto bystander = patientVisitor();
+    bystander.LogIn();
+    std::atomic<qint64> slowest[5] = {};
+    enum { NewVisitorHome, Corvane, NextPage, FrozenLogin, ThawedLogin };
+    const auto timed = [&](int what, const std::function<void()>& step) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto error = Attempt(step);
+        EXPECT_FALSE(error) << error->Description();
+        const auto elapsed = timer.elapsed();
+        for (auto was = slowest[what].load(); was < elapsed && !slowest[what].compare_exchange_weak(was, elapsed);) {
+        }
+        return std::chrono::milliseconds(elapsed);
+    };
 
     Trial trial;
     for (int round = 0; trial.Next(); ++round) {
-        auto visitor = site.Visitor();
+        const bool isLong = round % 2 == 0;
+        auto visitor = patientVisitor();
         visitor.Get("/");
         const auto item = connection.Items().Item(sample::ScratchPad);
         item->SetDescription(QString::number(round));
 
         server.Signal(SIGSTOP);
-        std::jthread login([&] { visitor.LogIn(); });
+        std::jthread login([&] {
+            const auto took = timed(FrozenLogin, [&] { visitor.LogIn(); });
+            EXPECT_LT(took, PagesTimeOut + 3s) << "a login waited too long";
+        });
+        std::vector<std::jthread> pages;
+        if (isLong) {
+            pages.emplace_back([&] {
+                auto newcomer = patientVisitor();
+                EXPECT_LT(timed(NewVisitorHome, [&] { EXPECT_EQ(newcomer.Get("/").Title(), "Home"); }), 6s);
+            });
+            pages.emplace_back([&] {
+                Page page;
+                EXPECT_LT(timed(Corvane, [&] { page = bystander.Get("/?WCI=Corvane"); }), 12s);
+                EXPECT_EQ(page.text.count(QRegularExpression(R"(class="reading">ERROR )")), 6);
+                EXPECT_LT(timed(NextPage, [&] { EXPECT_EQ(bystander.Get("/").Title(), "Home"); }), 2s);
+            });
+        }
         QElapsedTimer timer;
         timer.start();
         EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { item->Save(); }));
-        EXPECT_TRUE(bystander.IsLoggedIn());
         EXPECT_LT(timer.elapsed(), 3 * TimeOut.count());
 
-        // The page server's time-out is long, so it is sat out only once.
-        if (round == 0) {
-            EXPECT_EQ(site.Visitor().Get("/?WCI=Login").Title(), "Log in");
+        if (isLong) {
+            pages.clear();
             login.join();
-            EXPECT_LT(timer.elapsed(), (DefaultTimeOut + 5 * TimeOut).count());
             EXPECT_TRUE(visitor.Get("/?WCI=Login").Message().contains("connect"));
-            login = std::jthread([&] { visitor.LogIn(); });
+            const auto log = site.folder.Read("VellumWebServer.log");
+            EXPECT_TRUE(log.contains(
+                QRegularExpression(", Login, engineer could not log in, [^\\r\\n]*did not answer in time")))
+                << "the log does not say why the login failed";
         }
         server.Signal(SIGCONT);
-        login.join();
+        login = {};
+        if (isLong) {
+            EXPECT_LT(timed(ThawedLogin, [&] { visitor.LogIn(); }), 3s);
+        }
         EXPECT_TRUE(visitor.IsLoggedIn());
+        EXPECT_TRUE(bystander.IsLoggedIn());
         EXPECT_TRUE(item->Save());
     }
+    trial.Note(slowest[NewVisitorHome], "ms the slowest new visitor's Home");
+    trial.Note(slowest[Corvane], "ms Corvane");
+    trial.Note(slowest[NextPage], "ms the next page");
+    trial.Note(slowest[FrozenLogin], "ms a frozen login");
+    trial.Note(slowest[ThawedLogin], "ms a thawed login");
 }
 
 TEST(Kill, Unpacking)

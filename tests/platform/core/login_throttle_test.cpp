@@ -2,6 +2,8 @@
 #include "platform/core/login_throttle.h"
 #include "tests/support/common/testing.h"
 
+#include <QElapsedTimer>
+
 #include <thread>
 
 namespace vellum::test {
@@ -126,7 +128,14 @@ TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
         checking.push_back(std::make_unique<LoginTicket>(throttle, "a"));
     const LoginTicket late(throttle, "a");
     EXPECT_FALSE(late.Admitted());
-    EXPECT_TRUE(late.FirstRefusal());
+    EXPECT_TRUE(late.Crowded());
+    EXPECT_FALSE(late.FirstRefusal()) << "it was not refused";
+    // A caller that will not wait as long as the throttle would let it is told so by its own deadline.
+    QElapsedTimer waited;
+    waited.start();
+    const LoginTicket impatient(throttle, "a", std::chrono::steady_clock::now());
+    EXPECT_TRUE(impatient.Crowded());
+    EXPECT_LT(waited.elapsed(), 50);
 
     // Checks that were not decided, as when the archive was not there, count for nothing too.
     checking.clear();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace vellum::test {
 
 using namespace secrets;
@@ -15,6 +17,29 @@ TEST(Secrets, AHashKnowsOnlyItsOwnPassword)
     EXPECT_TRUE(VerifyPassword(hash, "pässword"));
     EXPECT_FALSE(VerifyPassword(hash, "Pässword"));
     EXPECT_FALSE(VerifyPassword({}, ""));
+}
+
+TEST(Secrets, AHashWaitsForItsTurnOnlyAsLongAsItIsLet)
+{
+    const QByteArray hash = HashPassword("pässword", HashCost::Minimal);
+    std::atomic<bool> hashing = true;
+    std::vector<std::jthread> crowd;
+    crowd.reserve(3);
+    for (int thread = 0; thread < 3; ++thread) {
+        crowd.emplace_back([&] {
+            while (hashing)
+                HashPassword("other");
+        });
+    }
+    {
+        // Until the crowd has taken all the slots, a check finds one free at once.
+        const HashTurnLimit limit(QDeadlineTimer(0), Error(ErrorCode::Overflow, "busy"));
+        EXPECT_TRUE(WaitUntil([&] { return Raises(ErrorCode::Overflow, [&] { VerifyPassword(hash, "pässword"); }); }));
+    }
+    hashing = false;
+    crowd.clear();
+    const HashTurnLimit late(QDeadlineTimer(0), Error(ErrorCode::Overflow, "busy"));
+    EXPECT_TRUE(VerifyPassword(hash, "pässword")) << "a free slot is taken even at the deadline";
 }
 
 TEST(Secrets, ASealOpensOnlyUnchangedAndWithItsPrivateKey)

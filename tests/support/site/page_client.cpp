@@ -23,8 +23,8 @@ QString Page::Between(const QString& before, const QString& after) const
     return text.section(before, 1).section(after, 0, 0);
 }
 
-PageClient::PageClient(const QString& serverUrl)
-    : m_client(std::make_unique<http::Client>(serverUrl, std::chrono::seconds(60)))
+PageClient::PageClient(const QString& serverUrl, std::chrono::milliseconds timeOut)
+    : m_client(std::make_unique<http::Client>(serverUrl, timeOut))
 {
 }
 

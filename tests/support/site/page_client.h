@@ -29,7 +29,7 @@ struct Page
 class PageClient
 {
 public:
-    explicit PageClient(const QString& serverUrl);
+    explicit PageClient(const QString& serverUrl, std::chrono::milliseconds timeOut = std::chrono::seconds(60));
 
     Page Send(http::Request request);
     Page Get(const QString& target);

@@ -1,0 +1,42 @@
+#include "tests/faults/headless/server_process.h"
+
+#include "tests/support/common/paths.h"
+#include "tests/support/common/testing.h"
+
+#include <csignal>
+
+#include <sys/prctl.h>
+
+namespace vellum::test {
+
+ServerProcess::ServerProcess(const QString& program, QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+    m_process.setProgram(BuildPath("bin/" + program));
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    Start();
+}
+
+void ServerProcess::Start()
+{
+    m_process.setArguments(m_arguments + QStringList{"--listen", m_address});
+    m_process.start();
+    ASSERT_TRUE(m_process.waitForReadyRead()) << "it did not start";
+    m_address = QString(m_process.readLine()).section('/', 2, 2).trimmed();
+}
+
+void ServerProcess::Kill()
+{
+    EXPECT_EQ(m_process.state(), QProcess::Running) << "it ended by itself";
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+void ServerProcess::Signal(int signal) const
+{
+    ASSERT_GT(m_process.processId(), 0);
+    ::kill(static_cast<pid_t>(m_process.processId()), signal);
+}
+
+} // namespace vellum::test

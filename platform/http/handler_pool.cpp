@@ -1,12 +1,23 @@
 #include "platform/http/handler_pool.h"
 
+#include <algorithm>
+
 #include <pthread.h>
 
 namespace vellum::http {
 
-HandlerPool::HandlerPool(unsigned threads)
-    : m_limit(std::max(threads, 1u))
+unsigned HandlerPool::DefaultWorking()
 {
+    return std::max((std::thread::hardware_concurrency() + 1) / 2, 2u);
+}
+
+HandlerPool::HandlerPool(unsigned threads, unsigned working)
+    : m_limit(std::max(threads, 1u))
+    , m_working(std::clamp<size_t>(working, 1, m_limit))
+{
+    // It is only needed when jobs can outnumber the threads that may work at once.
+    if (m_limit > m_working)
+        m_watcher = std::thread([this] { Watch(); });
 }
 
 HandlerPool::~HandlerPool()
@@ -19,21 +30,13 @@ bool HandlerPool::Post(Job job)
     std::unique_lock lock(m_mutex);
     if (m_stopping)
         return false;
+    const bool wasIdle = m_running == 0 && m_queue.empty();
     m_queue.push_back(std::move(job));
-    // Each job that waits gets a thread of its own as long as there are any.
-    bool wake = false;
-    if (m_queue.size() > m_wakes + m_starting) {
-        if (m_sleeping > m_wakes) {
-            ++m_wakes;
-            wake = true;
-        } else if (m_threads.size() < m_limit) {
-            ++m_starting;
-            m_threads.emplace_back([this] { Work(); });
-        }
-    }
+    Dispatch();
     lock.unlock();
-    if (wake)
-        m_wake.notify_one();
+    // The watcher sleeps while there is nothing to watch.
+    if (wasIdle)
+        m_watchWakes.notify_one();
     return true;
 }
 
@@ -48,25 +51,62 @@ void HandlerPool::Stop()
         waiting.swap(m_queue);
     }
     m_wake.notify_all();
+    m_watchWakes.notify_all();
     for (const Job& job : waiting)
         job(true);
     // No thread is added once stopping.
-    for (auto& thread : m_threads)
-        thread.join();
+    for (auto& worker : m_workers)
+        worker.thread.join();
+    if (m_watcher.joinable())
+        m_watcher.join();
 }
 
-void HandlerPool::Work()
+size_t HandlerPool::Working(Clock::time_point now) const
+{
+    return static_cast<size_t>(std::ranges::count_if(m_workers, [&](const Worker& worker) {
+        return worker.since != Clock::time_point() && now - worker.since < Round;
+    }));
+}
+
+void HandlerPool::Dispatch()
+{
+    size_t working = Working(Clock::now()) + m_wakes + m_starting;
+    while (working < m_working && m_queue.size() > m_wakes + m_starting) {
+        if (m_sleeping > m_wakes) {
+            ++m_wakes;
+            m_wake.notify_one();
+        } else if (m_workers.size() < m_limit) {
+            ++m_starting;
+            // The new thread needs the lock before it looks at its worker, so the worker is whole by then.
+            auto& worker = m_workers.emplace_back();
+            worker.thread = std::thread([this, &worker] { Work(worker); });
+        } else {
+            return;
+        }
+        ++working;
+    }
+}
+
+void HandlerPool::Work(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "http-handler");
     std::unique_lock lock(m_mutex);
     --m_starting;
+    // A thread that was woken or started for a job takes it; one that has just ended a job takes another only while
+    // fewer than `working` others work.
+    bool granted = true;
     for (;;) {
-        if (!m_queue.empty()) {
+        if (!m_queue.empty() && (granted || Working(Clock::now()) < m_working)) {
             const Job job = std::move(m_queue.front());
             m_queue.pop_front();
+            worker.since = Clock::now();
+            ++m_running;
             lock.unlock();
             job(false);
             lock.lock();
+            worker.since = {};
+            --m_running;
+            granted = false;
             continue;
         }
         if (m_stopping)
@@ -74,8 +114,24 @@ void HandlerPool::Work()
         ++m_sleeping;
         m_wake.wait(lock, [this] { return m_stopping || m_wakes > 0; });
         --m_sleeping;
-        if (m_wakes > 0)
+        granted = m_wakes > 0;
+        if (granted)
             --m_wakes;
+    }
+}
+
+void HandlerPool::Watch()
+{
+    pthread_setname_np(pthread_self(), "http-watcher");
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_running == 0 && m_queue.empty()) {
+            m_watchWakes.wait(lock, [this] { return m_stopping || m_running > 0 || !m_queue.empty(); });
+            continue;
+        }
+        // A job that has run for a round no longer counts as working, so this lets another begin beside it.
+        m_watchWakes.wait_for(lock, Round, [this] { return m_stopping; });
+        Dispatch();
     }
 }
 

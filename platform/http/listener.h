@@ -31,7 +31,8 @@ struct Limits
     // one address, beyond which a connection is closed at once; 0 for no limit.
     unsigned connections = 10000;
     unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
-    // Handlers that run at once. Further requests wait their turn.
+    // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.
+    // Further requests wait their turn.
     unsigned handlers = 64;
     // A connection is closed when a request's head has not all come this long after its first byte, or when nothing
     // comes or goes for the idle time: between requests, or in the middle of one. Handlers have all the time they take.

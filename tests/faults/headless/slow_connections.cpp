@@ -443,7 +443,7 @@ TEST(Load, SlowConnections)
 }
 
 // 1,000 ordinary visitors at once at each server, over and over.
-TEST(Load, Crowd)
+TEST(Load, Visitors)
 {
     const Servers servers;
     Connections connections(servers.Ports());

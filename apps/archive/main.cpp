@@ -78,13 +78,14 @@ void Tick(archive::Database& database)
     transaction.Commit();
 }
 
-// A whole number from 1 to `most`.
-qint64 Number(const QCommandLineParser& parser, const QCommandLineOption& option, qint64 most)
+// A whole number from `least` to `most`.
+qint64 Number(const QCommandLineParser& parser, const QCommandLineOption& option, qint64 most, qint64 least = 1)
 {
     bool isNumber = false;
     const auto value = parser.value(option).toLongLong(&isNumber);
-    if (!isNumber || value < 1 || value > most)
-        throw BadUsage(QString("--%1 takes a whole number from 1 to %2.").arg(option.names().constFirst()).arg(most));
+    if (!isNumber || value < least || value > most)
+        throw BadUsage(
+            QString("--%1 takes a whole number from %2 to %3.").arg(option.names().constFirst()).arg(least).arg(most));
     return value;
 }
 
@@ -122,7 +123,11 @@ void Serve(const QStringList& arguments)
                                    "How long a call may wait for room or a connection before it is refused as "
                                    "busy",
                                    "SECONDS", std::chrono::duration_cast<std::chrono::seconds>(defaults.wait).count());
-    parser.addOptions({listenOption, simulateOption, cellsOption, storeOption, waitOption});
+    const auto perAddressOption = option("connections-per-address",
+                                         "At most this many open connections from one address, 0 for no limit, as "
+                                         "behind a reverse proxy",
+                                         "N", http::DefaultConnectionsPerAddress);
+    parser.addOptions({listenOption, simulateOption, cellsOption, storeOption, waitOption, perAddressOption});
     const auto path = Parse(parser, arguments);
     const auto endpoint = http::Endpoint::Parse(parser.value(listenOption));
     const archive::Capacity capacity{
@@ -130,6 +135,7 @@ void Serve(const QStringList& arguments)
         .storeConnections = static_cast<int>(Number(parser, storeOption, 1000)),
         .wait = std::chrono::seconds(Number(parser, waitOption, 3600)),
     };
+    const auto perAddress = static_cast<unsigned>(Number(parser, perAddressOption, 1'000'000, 0));
 
     const auto simulated = parser.isSet(simulateOption) ? archive::OpenArchive(path) : nullptr;
     if (simulated && !sample::HoldsSamplePlant(*simulated))
@@ -139,7 +145,7 @@ void Serve(const QStringList& arguments)
 
     KeepMemoryBetweenRequests();
     const StopSignal stop;
-    const archive::Server server(path, endpoint, secrets::HashCost::Normal, capacity);
+    const archive::Server server(path, endpoint, secrets::HashCost::Normal, capacity, perAddress);
     Print("vellum-archive: listening on http://" + server.Address().ToText());
     if (!simulated)
         return stop.Wait();

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/password_prompt.h"
 #include "platform/http/listener.h"
+#include "webserver/application/settings.h"
 #include "webserver/content/dll_resource.h"
 #include "webserver/installation.h"
 #include "webserver/lumorix.h"
@@ -29,8 +30,10 @@ void Serve(const AppFolder& app, const http::Endpoint& endpoint)
     RequireApplication(app);
     const StopSignal stop;
     pages::Site site(PageApplication(app));
-    const http::Listener listener(endpoint, [&site](const http::Request& request) { return site.Handle(request); },
-                                  {.bodySize = pages::Site::MaxBodySize});
+    cInifile settings(app.SettingsFile());
+    const http::Listener listener(
+        endpoint, [&site](const http::Request& request) { return site.Handle(request); },
+        {.bodySize = pages::Site::MaxBodySize, .connectionsPerAddress = ReadConnectionsPerAddress(settings)});
     std::printf("Serving the pages at http://%s/\n", qPrintable(listener.Address().ToText()));
     std::fflush(stdout);
     stop.Wait();

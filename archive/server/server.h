@@ -10,12 +10,12 @@ namespace vellum::archive {
 class Server
 {
 public:
-    // Raises when the file is no archive or the address cannot be had.
+    // Raises when the file is no archive or the address cannot be had. 0 connections per address is no limit.
     Server(const QString& path, const http::Endpoint& endpoint, secrets::HashCost hashCost = secrets::HashCost::Normal,
-           const Capacity& capacity = {})
+           const Capacity& capacity = {}, unsigned connectionsPerAddress = http::DefaultConnectionsPerAddress)
         : m_service(path, hashCost, capacity)
         , m_listener(endpoint, [this](const http::Request& request) { return m_service.Handle(request); },
-                     {.bodySize = protocol::MaxRequestSize})
+                     {.bodySize = protocol::MaxRequestSize, .connectionsPerAddress = connectionsPerAddress})
     {
     }
 

@@ -2,35 +2,91 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
+#include "platform/http/handler_pool.h"
 #include "platform/http/listening_socket.h"
 
 #include <microhttpd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include <linux/tcp.h>
 #include <netdb.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 namespace vellum::http {
 
 namespace {
 
-// One request, from its first line until it is answered.
-struct Exchange
-{
-    Request request;
-    bool headRead = false;
-    bool tooLarge = false;
-};
+using namespace std::chrono_literals;
 
-void* BeginExchange(void*, const char* target, MHD_Connection*)
+// Milliseconds of a steady clock, never 0.
+qint64 Now()
 {
-    auto* exchange = new Exchange;
-    exchange->request.target = target;
-    return exchange;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count()
+         + 1;
 }
 
-void EndExchange(void*, MHD_Connection*, void** exchange, MHD_RequestTerminationCode)
+quint64 BytesReceived(int socket)
 {
-    delete static_cast<Exchange*>(std::exchange(*exchange, nullptr));
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
+        || size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return 0;
+    return info.tcpi_bytes_received;
+}
+
+constexpr quint64 Uncounted = std::numeric_limits<quint64>::max();
+
+// What is known of one connection, for closing it when a request's head is too slow.
+struct Watch
+{
+    explicit Watch(int socket)
+        : socket(socket)
+    {
+    }
+
+    const int socket;
+    // While it waits for a head: since when (0 once the head is in), how many bytes had come by then, and when the
+    // first byte of the head came (0 while none has).
+    std::atomic<qint64> waitingSince = Now();
+    std::atomic<quint64> bytesBefore = 0;
+    std::atomic<qint64> firstByteAt = 0;
+    // The request line's target, still encoded, as it came: for the thread that reads the connection alone.
+    QByteArray target;
+    bool cut = false;
+};
+
+Watch* WatchOf(MHD_Connection* connection)
+{
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Watch*>(info->socket_context) : nullptr;
+}
+
+// One request, from the end of its head until it is answered.
+struct Exchange
+{
+    const Listener::Handler* handler;
+    Request request;
+    bool tooLarge = false;
+    // Given by the handler's thread before it hands the connection back.
+    std::optional<Response> answer;
+};
+
+Response Answer(const Exchange& exchange)
+{
+    try {
+        return (*exchange.handler)(exchange.request);
+    } catch (const std::exception& error) {
+        ReportEvent({"Vellum", EventType::Error, QString("A request failed: ") + error.what()});
+        return PlainText(Status::InternalServerError, "The server could not answer the request.");
+    }
 }
 
 MHD_Result CollectHeader(void* headers, MHD_ValueKind, const char* name, const char* value)
@@ -69,14 +125,55 @@ MHD_Result Send(MHD_Connection* connection, Response response)
     return queued;
 }
 
-// Every connection is a descriptor, and the usual allowance is only 1,024.
-void AllowAllDescriptors()
+Response TooLarge()
 {
+    return PlainText(Status::ContentTooLarge, "The request is too large.");
+}
+
+Response Stopping()
+{
+    return PlainText(Status::ServiceUnavailable, "The server is stopping.");
+}
+
+// Every connection is a descriptor, and so is each file and outgoing connection of the handlers.
+constexpr rlim_t SpareDescriptors = 1024;
+
+// Raises the allowance of descriptors as far as the system lets it, and gives the connections that fit in it.
+unsigned AllowedConnections(unsigned wanted)
+{
+    const rlim_t needed = wanted + SpareDescriptors;
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return wanted;
+    if (const rlimit raised{needed, needed}; limit.rlim_max < needed && setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        limit = raised;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
     }
+    if (limit.rlim_cur >= needed)
+        return wanted;
+
+    const auto allowed = static_cast<unsigned>(limit.rlim_cur > 2 * SpareDescriptors ? limit.rlim_cur - SpareDescriptors
+                                                                                     : limit.rlim_cur / 2);
+    static std::once_flag said;
+    std::call_once(said, [&] {
+        ReportEvent({"Vellum", EventType::Warning,
+                     QString("The system allows this process %1 open files, so it serves at most %2 connections at "
+                             "once instead of %3. Allow it %4 or more (LimitNOFILE= in a systemd unit).")
+                         .arg(limit.rlim_cur)
+                         .arg(allowed)
+                         .arg(wanted)
+                         .arg(needed)});
+    });
+    return allowed;
+}
+
+// Threads that wait for the network. Each serves its share of the connections, and does little for each request.
+unsigned Pollers()
+{
+    return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
 }
 
 } // namespace
@@ -89,63 +186,169 @@ public:
         , m_handler(std::move(handler))
         , m_limits(limits)
     {
-        AllowAllDescriptors();
-        constexpr unsigned Flags =
-            MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC;
+        constexpr unsigned Flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
         // clang-format off
         m_daemon = MHD_start_daemon(Flags, 0, nullptr, nullptr, &Daemon::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, OpenListeningSocket(m_endpoint),
-            MHD_OPTION_CONNECTION_LIMIT, limits.connections,
+            MHD_OPTION_THREAD_POOL_SIZE, Pollers(),
+            MHD_OPTION_CONNECTION_LIMIT, AllowedConnections(std::max(limits.connections, 1u)),
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.connectionsPerAddress,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idleTime.count()),
-            MHD_OPTION_URI_LOG_CALLBACK, &BeginExchange, nullptr,
-            MHD_OPTION_NOTIFY_COMPLETED, &EndExchange, nullptr,
+            MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
+            MHD_OPTION_URI_LOG_CALLBACK, &Daemon::OnRequestLine, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Daemon::OnCompleted, this,
             MHD_OPTION_END);
         // clang-format on
         if (!m_daemon)
             throw Error(ErrorCode::InputOutput, "Cannot serve on " + m_endpoint.ToText());
+        if (m_limits.headTime > 0ms)
+            m_sweeper = std::thread([this] { Sweep(); });
     }
 
-    ~Daemon() { MHD_stop_daemon(m_daemon); }
+    ~Daemon()
+    {
+        // No new connections; the handlers that run are waited for, and those that wait their turn are refused.
+        const MHD_socket listening = MHD_quiesce_daemon(m_daemon);
+        m_handlers.Stop();
+        if (m_sweeper.joinable()) {
+            {
+                const std::lock_guard lock(m_watchMutex);
+                m_sweeperStops = true;
+            }
+            m_sweeperWakes.notify_all();
+            m_sweeper.join();
+        }
+        MHD_stop_daemon(m_daemon);
+        if (listening != MHD_INVALID_SOCKET)
+            close(listening);
+    }
     Q_DISABLE_COPY_MOVE(Daemon)
 
     const Endpoint& Address() const { return m_endpoint; }
 
 private:
-    // Called once for the head, once for each piece of the body, and once more at its end.
-    static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char*, const char* method, const char*,
-                                const char* piece, size_t* pieceSize, void** state)
+    static void OnConnection(void* self, MHD_Connection* connection, void** context,
+                             MHD_ConnectionNotificationCode code)
     {
-        const auto& daemon = *static_cast<Daemon*>(self);
-        auto& exchange = *static_cast<Exchange*>(*state);
-        Request& request = exchange.request;
-
-        if (!std::exchange(exchange.headRead, true)) {
-            request.method = method;
-            request.peer = PeerOf(connection);
-            MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
-            const auto announced = FindHeader(request.headers, "Content-Length").toULongLong();
-            exchange.tooLarge = announced > static_cast<quint64>(daemon.m_limits.bodySize);
-            if (!exchange.tooLarge)
-                return MHD_YES;
-        } else if (const auto size = static_cast<qsizetype>(std::exchange(*pieceSize, 0)); size > 0) {
-            // No answer can be given in the middle of a body, so the excess is read and dropped.
-            exchange.tooLarge |= request.body.size() + size > daemon.m_limits.bodySize;
-            if (!exchange.tooLarge)
-                request.body.append(piece, size);
-            return MHD_YES;
+        auto& daemon = *static_cast<Daemon*>(self);
+        const std::lock_guard lock(daemon.m_watchMutex);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            auto* watch = new Watch(info ? info->connect_fd : -1);
+            daemon.m_watches.insert(watch);
+            *context = watch;
+        } else if (auto* watch = static_cast<Watch*>(std::exchange(*context, nullptr))) {
+            // Before the library closes the socket, so that the sweeper cannot touch another one of that number.
+            daemon.m_watches.erase(watch);
+            delete watch;
         }
-        return Send(connection, daemon.Answer(exchange));
     }
 
-    Response Answer(const Exchange& exchange) const
+    static void* OnRequestLine(void*, const char* target, MHD_Connection* connection)
     {
+        if (auto* watch = WatchOf(connection)) {
+            watch->target = target;
+            qint64 none = 0;
+            watch->firstByteAt.compare_exchange_strong(none, Now());
+        }
+        return nullptr;
+    }
+
+    static void OnCompleted(void*, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
+    {
+        delete static_cast<Exchange*>(std::exchange(*exchange, nullptr));
+        if (auto* watch = WatchOf(connection)) {
+            // The sweeper counts the bytes that have come by then; those of the next head come later, or show as
+            // its request line.
+            watch->firstByteAt = 0;
+            watch->bytesBefore = Uncounted;
+            watch->waitingSince = Now();
+        }
+    }
+
+    // Called once for the head, once for each piece of the body, once more at its end, and again when resumed.
+    static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* path, const char* method,
+                                const char*, const char* piece, size_t* pieceSize, void** state)
+    {
+        auto& daemon = *static_cast<Daemon*>(self);
+        if (!*state) {
+            auto* watch = WatchOf(connection);
+            auto* exchange = new Exchange{&daemon.m_handler};
+            *state = exchange;
+            Request& request = exchange->request;
+            if (watch) {
+                watch->waitingSince = 0;
+                request.target = std::move(watch->target);
+            } else {
+                request.target = path;
+            }
+            request.method = method;
+            const char* announced = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
+            exchange->tooLarge = announced && QByteArray(announced).toULongLong() > quint64(daemon.m_limits.bodySize);
+            return exchange->tooLarge ? Send(connection, TooLarge()) : MHD_YES;
+        }
+
+        auto& exchange = *static_cast<Exchange*>(*state);
+        if (const auto size = static_cast<qsizetype>(std::exchange(*pieceSize, 0)); size > 0) {
+            // No answer can be given in the middle of a body, so the excess is read and dropped.
+            exchange.tooLarge |= exchange.request.body.size() + size > daemon.m_limits.bodySize;
+            if (!exchange.tooLarge)
+                exchange.request.body.append(piece, size);
+            return MHD_YES;
+        }
+        if (exchange.answer)
+            return Send(connection, *std::exchange(exchange.answer, std::nullopt));
         if (exchange.tooLarge)
-            return PlainText(Status::ContentTooLarge, "The request is too large.");
-        try {
-            return m_handler(exchange.request);
-        } catch (const std::exception& error) {
-            ReportEvent({"Vellum", EventType::Error, QString("A request failed: ") + error.what()});
-            return PlainText(Status::InternalServerError, "The server could not answer the request.");
+            return Send(connection, TooLarge());
+        // The connection rests until the handler's thread hands it back with the answer.
+        MHD_suspend_connection(connection);
+        const bool posted = daemon.m_handlers.Post([connection, &exchange](bool cancelled) {
+            // What the library keeps of the head stays put while the connection rests.
+            if (!cancelled) {
+                exchange.request.peer = PeerOf(connection);
+                MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &exchange.request.headers);
+            }
+            exchange.answer = cancelled ? Stopping() : Answer(exchange);
+            MHD_resume_connection(connection);
+        });
+        if (!posted) {
+            exchange.answer = Stopping();
+            MHD_resume_connection(connection);
+        }
+        return MHD_YES;
+    }
+
+    // Closes the connections whose heads take too long. The library's own time-out starts again at every byte.
+    void Sweep()
+    {
+        const auto round = std::clamp<std::chrono::milliseconds>(m_limits.headTime / 20, 10ms, 500ms);
+        const qint64 headTime = m_limits.headTime.count();
+        std::unique_lock lock(m_watchMutex);
+        for (qint64 lastRound = Now(); !m_sweeperWakes.wait_for(lock, round, [this] { return m_sweeperStops; });) {
+            const qint64 now = Now();
+            for (Watch* watch : m_watches) {
+                const qint64 since = watch->waitingSince;
+                if (since == 0 || watch->cut)
+                    continue;
+                qint64 firstByte = watch->firstByteAt;
+                if (firstByte == 0) {
+                    const quint64 received = BytesReceived(watch->socket);
+                    quint64 before = Uncounted;
+                    if (watch->bytesBefore.compare_exchange_strong(before, received) || received <= before)
+                        continue;
+                    // They came after the last round at the earliest.
+                    qint64 none = 0;
+                    firstByte = watch->firstByteAt.compare_exchange_strong(none, std::max(since, lastRound))
+                                  ? std::max(since, lastRound)
+                                  : none;
+                }
+                if (now - firstByte >= headTime && watch->waitingSince == since) {
+                    // The library sees the end of the stream, and closes the connection as its own.
+                    shutdown(watch->socket, SHUT_RDWR);
+                    watch->cut = true;
+                }
+            }
+            lastRound = now;
         }
     }
 
@@ -153,6 +356,14 @@ private:
     Handler m_handler;
     Limits m_limits;
     MHD_Daemon* m_daemon = nullptr;
+
+    HandlerPool m_handlers{m_limits.handlers};
+
+    std::mutex m_watchMutex;
+    std::condition_variable m_sweeperWakes;
+    std::unordered_set<Watch*> m_watches;
+    bool m_sweeperStops = false;
+    std::thread m_sweeper;
 };
 
 Listener::Listener(const Endpoint& endpoint, Handler handler, const Limits& limits)

@@ -1,4 +1,5 @@
-// An HTTP server with a thread per connection, so that a handler may block.
+// An HTTP server. A connection that waits for bytes costs no thread, and the handlers run on a bounded pool of threads
+// of their own, so that a handler may block without holding up any other connection.
 #pragma once
 
 #include "platform/http/message.h"
@@ -21,11 +22,22 @@ struct Endpoint
     QString ToText() const;
 };
 
+inline constexpr unsigned DefaultConnectionsPerAddress = 256;
+
 struct Limits
 {
     qsizetype bodySize = 1 << 20;
-    unsigned connections = 2048;
-    std::chrono::seconds idleTime{60};
+    // Open connections in all, as far as the system allows descriptors (it logs once when that is fewer), and from any
+    // one address, beyond which a connection is closed at once; 0 for no limit.
+    unsigned connections = 10000;
+    unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
+    // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.
+    // Further requests wait their turn.
+    unsigned handlers = 64;
+    // A connection is closed when a request's head has not all come this long after its first byte, or when nothing
+    // comes or goes for the idle time: between requests, or in the middle of one. Handlers have all the time they take.
+    std::chrono::milliseconds headTime{10000};
+    std::chrono::seconds idleTime{15};
 };
 
 // Serves from its construction to its destruction, which waits for the handlers that are running.

@@ -1,5 +1,6 @@
 #include "tests/archive/archive_test.h"
 
+#include "platform/http/client.h"
 #include "tests/support/common/paths.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 namespace vellum::test {
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int Patience = 120000;
 
@@ -105,6 +108,7 @@ TEST_F(Program, MistakeGetsOneClearLine)
         {"init --db archive.db --sample", "Cannot create"},
         {"serve --db missing.db", "no archive"},
         {"serve --db archive.db --simulate", "--sample"},
+        {"serve --db archive.db --connections-per-address many", "whole number"},
         {"serve --db archive.db --listen " + address, "127.0.0.1"},
         {"passwd --db archive.db nobody", "no user"},
         {"passwd --db archive.db QRXSysAdmin", "1 to 1024"},
@@ -157,6 +161,16 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
     EXPECT_EQ(outcome.output, "good.csv: 1 row read, 1 sample added, none replaced an earlier one.\n"
                               "Tags created: TT-900.\n")
         << "nothing was kept before";
+}
+
+TEST_F(Program, LimitsTheConnectionsOfOneAddress)
+{
+    Init("--project Works");
+    const auto url = Serve({"--connections-per-address", "1"});
+    http::Client first(url, 30s);
+    EXPECT_EQ(first.Send({}).status, http::Status::NotFound);
+    EXPECT_TRUE(Raises(http::ClientError::Broken, [&] { http::Client(url, 30s).Send({}); }));
+    EXPECT_EQ(first.Send({}).status, http::Status::NotFound);
 }
 
 TEST_F(Program, DocumentedWayOfLoadingDataWorks)

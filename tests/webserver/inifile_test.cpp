@@ -1,5 +1,7 @@
 #include "webserver/services/inifile.h"
 
+#include "webserver/application/settings.h"
+
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_folder.h"
 
@@ -70,6 +72,17 @@ TEST_F(Inifile, ConvertsToWholeNumbers)
     const std::pair<const char*, int> cases[] = {{"42", 42}, {"2.5", 2}, {"3.5", 4}, {"FAIL", -7}, {"3000000000", -7}};
     for (const auto& [text, number] : cases)
         EXPECT_EQ(cInifile::CLngDefault(text, -7), number) << text;
+}
+
+TEST_F(Inifile, ReadsTheLimitOfConnectionsFromOneAddress)
+{
+    EXPECT_EQ(ReadConnectionsPerAddress(m_file), 256u);
+    const std::pair<const char*, unsigned> cases[] = {
+        {"0", 0}, {" 1000 ", 1000}, {"-1", 256}, {"many", 256}, {"", 256}};
+    for (const auto& [text, limit] : cases) {
+        m_file.Write("Settings", "ConnectionsPerAddress", text);
+        EXPECT_EQ(ReadConnectionsPerAddress(m_file), limit) << text;
+    }
 }
 
 TEST_F(Inifile, SavesAWindowAccordingToItsState)

@@ -1,8 +1,11 @@
+#include "platform/http/client.h"
 #include "tests/support/common/paths.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_site.h"
 
 #include <QProcess>
+
+using namespace std::chrono_literals;
 
 using namespace vellum;
 using namespace vellum::test;
@@ -53,6 +56,25 @@ TEST(ServerProgram, SetsUpAFolderAndServesIt)
     server.terminate();
     ASSERT_TRUE(server.waitForFinished());
     EXPECT_TRUE(server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0);
+}
+
+TEST(ServerProgram, LimitsTheConnectionsOfOneAddress)
+{
+    const TestFolder folder;
+    const auto app = folder.app.Path();
+    ASSERT_EQ(RunServer({"init", "--app", app, "--server", "elsewhere", "--project", TestArchive::Project}).exitCode,
+              0);
+    folder.Set("Settings", "ConnectionsPerAddress", "1");
+    QProcess server;
+    server.start(BuildPath("bin/vellum-server"), {"--app", app, "--listen", "127.0.0.1:0"});
+    ASSERT_TRUE(server.waitForReadyRead());
+    const auto url = QString(server.readLine()).section(' ', -1).trimmed().chopped(1);
+
+    http::Client first(url, 30s);
+    EXPECT_EQ(first.Send({"GET", "/nothing.txt"}).status, http::Status::NotFound);
+    EXPECT_TRUE(Raises(http::ClientError::Broken, [&] { http::Client(url, 30s).Send({}); }));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished());
 }
 
 TEST(ServerProgram, AnswersAMistakeWithOneLine)

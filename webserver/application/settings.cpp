@@ -1,5 +1,7 @@
 #include "webserver/application/settings.h"
 
+#include "platform/http/listener.h"
+
 namespace vellum::webserver {
 namespace {
 
@@ -53,6 +55,13 @@ Settings ReadSettings(cInifile& file)
 ArchiveAddress ReadArchiveAddress(cInifile& file)
 {
     return {file.Read("Server", "Server", "Unknown."), file.Read("Server", "Project", "Unknown.")};
+}
+
+unsigned ReadConnectionsPerAddress(cInifile& file)
+{
+    bool isNumber = false;
+    const unsigned limit = file.Read("Settings", "ConnectionsPerAddress").trimmed().toUInt(&isNumber);
+    return isNumber ? limit : http::DefaultConnectionsPerAddress;
 }
 
 } // namespace vellum::webserver

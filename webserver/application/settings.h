@@ -35,5 +35,7 @@ struct Settings
 
 Settings ReadSettings(cInifile& file);
 ArchiveAddress ReadArchiveAddress(cInifile& file);
+// For the listener, when the server starts: at most this many open connections from one address, 0 for no limit.
+unsigned ReadConnectionsPerAddress(cInifile& file);
 
 } // namespace vellum::webserver

@@ -3,7 +3,17 @@
 #include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSemaphore>
+
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -26,6 +36,95 @@ Response Echo(const Request& request)
                                             + FindHeader(request.headers, "x-sent") + ' ' + request.peer},
                              {"X-Bad", "a\r\nX-Forged: b"}};
     return {Status::Ok, headers, request.body};
+}
+
+// A connection of the test's own, so that a request can come in pieces, slowly, or not at all.
+class RawConnection
+{
+public:
+    explicit RawConnection(const Listener& listener, const char* source = "127.0.0.1")
+        : m_socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in from{.sin_family = AF_INET};
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(listener.Address().port)};
+        inet_pton(AF_INET, source, &from.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        EXPECT_EQ(connect(m_socket, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    }
+    ~RawConnection() { close(m_socket); }
+    Q_DISABLE_COPY_MOVE(RawConnection)
+
+    void Send(const QByteArray& bytes) const { send(m_socket, bytes.constData(), bytes.size(), MSG_NOSIGNAL); }
+
+    // Sends a whole request, and gives the status of its answer; 0 when none comes.
+    int Ask(const QByteArray& path = "/")
+    {
+        Send("GET " + path + " HTTP/1.1\r\nHost: test\r\n\r\n");
+        while (!m_received.contains("\r\n\r\n") && Receive(5s)) {
+        }
+        const auto end = m_received.indexOf("\r\n\r\n");
+        if (end < 0)
+            return 0;
+        const auto head = m_received.first(end);
+        const auto length = FindHeader(HeadersOf(head), "Content-Length").toLongLong();
+        while (m_received.size() < end + 4 + length && Receive(5s)) {
+        }
+        m_received.remove(0, end + 4 + length);
+        return head.mid(9, 3).toInt();
+    }
+
+    // True when the server closes the connection within that time.
+    bool IsClosedWithin(std::chrono::milliseconds limit)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!timer.hasExpired(limit.count())) {
+            if (!Receive(limit - std::chrono::milliseconds(timer.elapsed())))
+                return m_closed;
+        }
+        return false;
+    }
+
+private:
+    static Headers HeadersOf(const QByteArray& head)
+    {
+        Headers headers;
+        for (const auto& line : head.split('\n')) {
+            if (const auto colon = line.indexOf(':'); colon > 0)
+                headers.append({line.first(colon), line.mid(colon + 1).trimmed()});
+        }
+        return headers;
+    }
+
+    // False when nothing came in time, or the connection is closed.
+    bool Receive(std::chrono::milliseconds limit)
+    {
+        pollfd ready{.fd = m_socket, .events = POLLIN};
+        if (m_closed || poll(&ready, 1, static_cast<int>(std::max<qint64>(limit.count(), 0))) <= 0)
+            return false;
+        char buffer[4096];
+        const auto size = recv(m_socket, buffer, sizeof buffer, 0);
+        m_closed = size <= 0;
+        if (size > 0)
+            m_received.append(buffer, size);
+        return size > 0;
+    }
+
+    int m_socket;
+    QByteArray m_received;
+    bool m_closed = false;
+};
+
+int ThreadCount()
+{
+    QFile status("/proc/self/status");
+    EXPECT_TRUE(status.open(QIODevice::ReadOnly));
+    for (const auto& line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return 0;
 }
 
 } // namespace
@@ -77,6 +176,162 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
 
     EXPECT_TRUE(Raises(ClientError::TimedOut, [&] { Client(UrlOf(listener), 200ms).Send({"GET", "/slow"}); }));
     EXPECT_EQ(Client(UrlOf(listener), 30s).Send({}).status, Status::Ok);
+}
+
+TEST(Http, ManyBlockedHandlersHoldUpNoOtherCaller)
+{
+    // More than there are processors, which the handlers use before more threads are started.
+    const auto blocked = static_cast<int>(std::min(std::thread::hardware_concurrency() + 4, 60u));
+    QSemaphore gate;
+    QSemaphore entered;
+    const Listener listener({}, [&](const Request& request) {
+        if (request.Path() == "/slow") {
+            entered.release();
+            gate.acquire();
+        }
+        return Response();
+    });
+    std::vector<std::jthread> callers;
+    for (int caller = 0; caller < blocked; ++caller)
+        callers.emplace_back([&] {
+            EXPECT_EQ(Client(UrlOf(listener), 30s).Send({"GET", "/slow"}).status, Status::Ok);
+        });
+    const QSemaphoreReleaser openAtTheEnd(gate, blocked);
+    ASSERT_TRUE(entered.tryAcquire(blocked, 10000));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Client(UrlOf(listener), 5s).Send({}).status, Status::Ok);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(Http, RequestsWaitTheirTurnBeyondTheNumberOfHandlers)
+{
+    QSemaphore gate;
+    QSemaphore entered;
+    const Listener listener({},
+                            [&](const Request&) {
+                                entered.release();
+                                gate.acquire();
+                                return Response();
+                            },
+                            {.handlers = 2});
+    std::vector<std::jthread> callers;
+    for (int caller = 0; caller < 2; ++caller)
+        callers.emplace_back([&] { Client(UrlOf(listener), 30s).Send({}); });
+    const QSemaphoreReleaser openAtTheEnd(gate, 3);
+    ASSERT_TRUE(entered.tryAcquire(2, 10000));
+
+    EXPECT_TRUE(Raises(ClientError::TimedOut, [&] { Client(UrlOf(listener), 300ms).Send({}); }));
+    gate.release();
+    EXPECT_TRUE(entered.tryAcquire(1, 10000)) << "the one that waited did not come";
+}
+
+TEST(Http, WaitingConnectionsCostNoThread)
+{
+    const Listener listener({}, Echo, {.connectionsPerAddress = 0});
+    const int before = ThreadCount();
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int connection = 0; connection < 500; ++connection) {
+        waiting.push_back(std::make_unique<RawConnection>(listener));
+        if (connection % 2 == 0)
+            waiting.back()->Send("GET / HTTP/1.1\r\n");
+    }
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+    EXPECT_LT(ThreadCount(), before + 10);
+}
+
+TEST(Http, ClosesAConnectionWhoseHeadComesTooSlowly)
+{
+    const Listener listener({}, Echo, {.headTime = 300ms});
+    RawConnection slow(listener);
+    QElapsedTimer timer;
+    timer.start();
+    slow.Send("GET / HTTP/1.1\r\n");
+    bool closed = false;
+    while (!timer.hasExpired(3000) && !(closed = slow.IsClosedWithin(50ms)))
+        slow.Send("X-More: a line now and then\r\n");
+    EXPECT_TRUE(closed);
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+TEST(Http, KeepsAQuietConnectionForItsIdleTime)
+{
+    const Listener listener({}, Echo, {.headTime = 200ms, .idleTime = 2s});
+    RawConnection quiet(listener);
+    // The time for a head begins with its first byte.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(quiet.Ask("/first"), 200);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(quiet.Ask("/second"), 200);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(quiet.IsClosedWithin(5s));
+    EXPECT_GE(timer.elapsed(), 1500);
+}
+
+TEST(Http, RefusesConnectionsBeyondTheLimitOfAnAddress)
+{
+    const Listener listener({}, Echo, {.connectionsPerAddress = 2});
+    auto first = std::make_unique<RawConnection>(listener);
+    RawConnection second(listener);
+    EXPECT_EQ(first->Ask(), 200);
+    EXPECT_EQ(second.Ask(), 200);
+    RawConnection third(listener);
+    EXPECT_TRUE(third.IsClosedWithin(2s));
+    EXPECT_EQ(RawConnection(listener, "127.0.5.200").Ask(), 200);
+
+    first.reset();
+    EXPECT_TRUE(WaitUntil([&] { return RawConnection(listener).Ask() == 200; }, 5s));
+}
+
+TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
+{
+    QSemaphore gate;
+    QSemaphore entered;
+    auto listener = std::make_unique<Listener>(
+        Endpoint{},
+        [&](const Request&) {
+            entered.release();
+            gate.acquire();
+            return Response();
+        },
+        Limits{.handlers = 1});
+    const auto url = UrlOf(*listener);
+    std::jthread running([&] { EXPECT_EQ(Client(url, 30s).Send({}).status, Status::Ok); });
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    const QSemaphoreReleaser openAtTheEnd(gate);
+    std::jthread waiting([&] { EXPECT_EQ(Client(url, 10s).Send({}).status, Status::ServiceUnavailable); });
+    std::this_thread::sleep_for(300ms);
+
+    std::atomic<bool> stopped = false;
+    std::jthread stopping([&] {
+        listener.reset();
+        stopped = true;
+    });
+    waiting.join();
+    EXPECT_FALSE(stopped);
+    gate.release();
+    stopping.join();
+    EXPECT_TRUE(stopped);
+}
+
+TEST(Http, SaysOnceWhenTheSystemAllowsFewerConnections)
+{
+    QStringList logged;
+    const EventLogRedirect log([&](const LogEvent& event) { logged << event.text; });
+    // More than any system lets a process open.
+    const Limits limits{.connections = 100'000'000};
+    {
+        const Listener first({}, Echo, limits);
+        const Listener second({}, Echo, limits);
+        EXPECT_EQ(Client(UrlOf(second), 30s).Send({}).status, Status::Ok);
+    }
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("instead of 100000000")) << logged.first();
 }
 
 TEST(Http, APortHasOneListenerAtATime)

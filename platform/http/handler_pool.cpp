@@ -1,0 +1,138 @@
+#include "platform/http/handler_pool.h"
+
+#include <algorithm>
+
+#include <pthread.h>
+
+namespace vellum::http {
+
+unsigned HandlerPool::DefaultWorking()
+{
+    return std::max((std::thread::hardware_concurrency() + 1) / 2, 2u);
+}
+
+HandlerPool::HandlerPool(unsigned threads, unsigned working)
+    : m_limit(std::max(threads, 1u))
+    , m_working(std::clamp<size_t>(working, 1, m_limit))
+{
+    // It is only needed when jobs can outnumber the threads that may work at once.
+    if (m_limit > m_working)
+        m_watcher = std::thread([this] { Watch(); });
+}
+
+HandlerPool::~HandlerPool()
+{
+    Stop();
+}
+
+bool HandlerPool::Post(Job job)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_stopping)
+        return false;
+    const bool wasIdle = m_running == 0 && m_queue.empty();
+    m_queue.push_back(std::move(job));
+    Dispatch();
+    lock.unlock();
+    // The watcher sleeps while there is nothing to watch.
+    if (wasIdle)
+        m_watchWakes.notify_one();
+    return true;
+}
+
+void HandlerPool::Stop()
+{
+    std::deque<Job> waiting;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_stopping = true;
+        waiting.swap(m_queue);
+    }
+    m_wake.notify_all();
+    m_watchWakes.notify_all();
+    for (const Job& job : waiting)
+        job(true);
+    // No thread is added once stopping.
+    for (auto& worker : m_workers)
+        worker.thread.join();
+    if (m_watcher.joinable())
+        m_watcher.join();
+}
+
+size_t HandlerPool::Working(Clock::time_point now) const
+{
+    return static_cast<size_t>(std::ranges::count_if(m_workers, [&](const Worker& worker) {
+        return worker.since != Clock::time_point() && now - worker.since < Round;
+    }));
+}
+
+void HandlerPool::Dispatch()
+{
+    size_t working = Working(Clock::now()) + m_wakes + m_starting;
+    while (working < m_working && m_queue.size() > m_wakes + m_starting) {
+        if (m_sleeping > m_wakes) {
+            ++m_wakes;
+            m_wake.notify_one();
+        } else if (m_workers.size() < m_limit) {
+            ++m_starting;
+            // The new thread needs the lock before it looks at its worker, so the worker is whole by then.
+            auto& worker = m_workers.emplace_back();
+            worker.thread = std::thread([this, &worker] { Work(worker); });
+        } else {
+            return;
+        }
+        ++working;
+    }
+}
+
+void HandlerPool::Work(Worker& worker)
+{
+    pthread_setname_np(pthread_self(), "http-handler");
+    std::unique_lock lock(m_mutex);
+    --m_starting;
+    // A thread that was woken or started for a job takes it; one that has just ended a job takes another only while
+    // fewer than `working` others work.
+    bool granted = true;
+    for (;;) {
+        if (!m_queue.empty() && (granted || Working(Clock::now()) < m_working)) {
+            const Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            worker.since = Clock::now();
+            ++m_running;
+            lock.unlock();
+            job(false);
+            lock.lock();
+            worker.since = {};
+            --m_running;
+            granted = false;
+            continue;
+        }
+        if (m_stopping)
+            return;
+        ++m_sleeping;
+        m_wake.wait(lock, [this] { return m_stopping || m_wakes > 0; });
+        --m_sleeping;
+        granted = m_wakes > 0;
+        if (granted)
+            --m_wakes;
+    }
+}
+
+void HandlerPool::Watch()
+{
+    pthread_setname_np(pthread_self(), "http-watcher");
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_running == 0 && m_queue.empty()) {
+            m_watchWakes.wait(lock, [this] { return m_stopping || m_running > 0 || !m_queue.empty(); });
+            continue;
+        }
+        // A job that has run for a round no longer counts as working, so this lets another begin beside it.
+        m_watchWakes.wait_for(lock, Round, [this] { return m_stopping; });
+        Dispatch();
+    }
+}
+
+} // namespace vellum::http

@@ -1,0 +1,75 @@
+// The threads on which a listener's handlers run.
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace vellum::http {
+
+// Runs jobs in their order, on at most `threads` threads of its own, which it starts when they are first needed.
+//
+// While the jobs are quick, only `working` of them run at once: more would not make them any faster, only contend for
+// the processors and the locks. A job that has run for a round is taken to be waiting (for the archive, say), and then
+// another job may start in its place, up to `threads` in all. So a handler that waits holds up the others for a round
+// at most, and those that wait their turn go on when all threads are taken.
+class HandlerPool
+{
+public:
+    // Given true when the pool stops before the job could run.
+    using Job = std::function<void(bool cancelled)>;
+
+    static constexpr std::chrono::milliseconds Round{10};
+
+    // Half the processors: the other half is for the threads that read and write the connections, and for the system's
+    // own work on the network.
+    static unsigned DefaultWorking();
+
+    explicit HandlerPool(unsigned threads, unsigned working = DefaultWorking());
+    ~HandlerPool();
+    Q_DISABLE_COPY_MOVE(HandlerPool)
+
+    // For any thread. False once stopping, and the job is not run.
+    bool Post(Job job);
+
+    // Cancels the jobs that wait, and waits for those that run.
+    void Stop();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Worker
+    {
+        std::thread thread;
+        Clock::time_point since{}; // when its job began; the epoch while it has none
+    };
+
+    void Work(Worker& worker);
+    void Watch();
+    // With the lock held: the jobs that began less than a round ago.
+    size_t Working(Clock::time_point now) const;
+    // With the lock held: wakes or starts threads for the jobs that wait, while fewer than `working` work.
+    void Dispatch();
+
+    const size_t m_limit;
+    const size_t m_working;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_watchWakes;
+    std::deque<Job> m_queue;
+    std::list<Worker> m_workers; // a list, so that each worker keeps its place
+    size_t m_running = 0;        // jobs begun and not yet ended
+    size_t m_sleeping = 0;
+    size_t m_wakes = 0;    // granted to sleeping threads, not yet taken
+    size_t m_starting = 0; // started, not yet at work
+    bool m_stopping = false;
+    std::thread m_watcher;
+};
+
+} // namespace vellum::http

@@ -117,8 +117,7 @@ TEST(Viewer, AsksBeforeAPageWithAnUnsavedFavouriteIsLeft)
                   "page-utility true");
     };
 
-    // Later, since the question would come before the script's answer.
-    viewer.Script("setTimeout(() => document.querySelector('a.to-home').click())");
+    viewer.ScriptLater("document.querySelector('a.to-home').click()");
     viewer.See(question);
     viewer.Click("Cancel");
     staysOnUtility();

@@ -16,6 +16,8 @@ public:
     Q_DISABLE_COPY_MOVE(Viewer)
 
     QString Script(const QString& expression) { return Ask("script " + expression); }
+    // Runs a script that may open a dialog, without waiting for it.
+    void ScriptLater(const QString& script) { Await("later " + script, "done"); }
     void AwaitScript(const QString& expression, const QString& part) { Await("script " + expression, part); }
     void See(const QString& text) { Await("look", '[' + text + ']'); }
     void Click(const QString& text) { Await("click " + text, "done"); }

@@ -2,6 +2,7 @@
 // command, and is answered with one line on standard output:
 //
 //   script EXPRESSION   its value in the page
+//   later SCRIPT        runs it in the page once "done" is answered, for a script that leads to a question
 //   look                the texts in the front window, each in square brackets
 //   type TEXT           presses its keys where the focus is
 //   click TEXT          clicks the button or row of that text; "done" when there is one
@@ -117,6 +118,12 @@ QString Obey(const QString& command, const QString& argument)
 {
     if (command == "script")
         return Evaluate(*MainWindow()->findChild<QWebEngineView*>()->page(), argument);
+    // Waiting for the value of a script that opens a dialog would wait for the dialog to be answered.
+    if (command == "later") {
+        Later(MainWindow(),
+              [argument] { MainWindow()->findChild<QWebEngineView*>()->page()->runJavaScript(argument); });
+        return "done";
+    }
     if (command == "click" || command == "open")
         return Click(argument, command == "open");
     if (command == "look") {

@@ -167,6 +167,8 @@ TEST(Crowd, Logins)
     TestSite site;
     site.archive.Stop();
     AddAccounts(site.archive.DatabasePath());
+    // One address brings a crowd like this only through a reverse proxy, which takes no limit per address.
+    site.folder.Set("Settings", "ConnectionsPerAddress", "0");
 
     Trial trial;
     Figures all;

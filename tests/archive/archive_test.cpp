@@ -60,4 +60,11 @@ RecordsetPtr ReadMerged(QRXConnection& connection, const std::vector<QRXAttribut
     return request.Result();
 }
 
+RecordsetPtr ReadFrom(QRXConnection& connection, const QString& path, const QString& start)
+{
+    const auto attribute = AttributeAt(connection, path);
+    attribute->Parameters().Item("Start")->SetValue(start);
+    return ReadMerged(connection, {attribute});
+}
+
 } // namespace vellum::test

@@ -36,5 +36,7 @@ std::vector<std::string> SiblingNames(QRXItemPtr first);
 std::vector<std::string> AttributeNames(const QRXItemPtr& item);
 std::vector<std::string> FieldNames(const Recordset& records);
 RecordsetPtr ReadMerged(QRXConnection& connection, const std::vector<QRXAttributePtr>& attributes);
+// The data of the attribute at `path`, from the day `start` on.
+RecordsetPtr ReadFrom(QRXConnection& connection, const QString& path, const QString& start);
 
 } // namespace vellum::test

@@ -437,9 +437,7 @@ TEST_F(ImportWhileServed, EveryoneReadsWhatWasImported)
     // Everyone may see and read them, and a new connection finds them.
     const auto operatorConnection = m_archive.Connect("operator");
     const auto read = [&](const char* name) {
-        const auto attribute = AttributeAt(*operatorConnection, QString("Plant/Kiln/") + name);
-        attribute->Parameters().Item("Start")->SetValue("2024-05-03");
-        return ReadMerged(*operatorConnection, {attribute});
+        return ReadFrom(*operatorConnection, QString("Plant/Kiln/") + name, "2024-05-03");
     };
     const auto trend = read("TT-900 Trend");
     ASSERT_EQ(trend->RecordCount(), 2);

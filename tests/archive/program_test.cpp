@@ -202,9 +202,7 @@ TEST_F(Program, DocumentedWayOfLoadingDataWorks)
 
     m_connection.Connect("Works,QRXSysAdmin,0," + password, Serve());
     const auto read = [&](const char* name) {
-        const auto attribute = AttributeAt(m_connection, QString("Plant/Kiln/") + name);
-        attribute->Parameters().Item("Start")->SetValue("2024-05-01");
-        return ReadMerged(m_connection, {attribute});
+        return ReadFrom(m_connection, QString("Plant/Kiln/") + name, "2024-05-01");
     };
     const auto samples = read("TT-900 Trend");
     ASSERT_EQ(samples->RecordCount(), 3);

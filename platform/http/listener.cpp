@@ -207,8 +207,9 @@ public:
 
     ~Daemon()
     {
-        // No new connections; the handlers that run are waited for, and those that wait their turn are refused.
-        const MHD_socket listening = MHD_quiesce_daemon(m_daemon);
+        // The handlers that run are waited for, and those that wait their turn are refused, as is any request that
+        // comes meanwhile. The library is not asked to stop listening first: with several network threads it aborts
+        // the process when one of them lets go of the listening socket at the same moment.
         m_handlers.Stop();
         if (m_sweeper.joinable()) {
             {
@@ -218,9 +219,8 @@ public:
             m_sweeperWakes.notify_all();
             m_sweeper.join();
         }
+        // It closes the listening socket too.
         MHD_stop_daemon(m_daemon);
-        if (listening != MHD_INVALID_SOCKET)
-            close(listening);
     }
     Q_DISABLE_COPY_MOVE(Daemon)
 

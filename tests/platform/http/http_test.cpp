@@ -3,6 +3,8 @@
 #include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
@@ -140,6 +142,23 @@ TEST(Http, CarriesARequestAndItsAnswer)
     EXPECT_EQ(FindHeader(response.headers, "X-Seen"), "POST /a b c=%26 yes 127.0.0.1");
     EXPECT_EQ(FindHeader(response.headers, "X-Forged"), "");
     EXPECT_TRUE(response.body == body);
+}
+
+// The network threads are busy with their own sockets while the listener stops; the library once aborted the process
+// when one of them let go of the listening socket at the same moment.
+TEST(Http, StopsWhileItsThreadsAreAtWork)
+{
+    const auto openFiles = [] { return QDir("/proc/self/fd").count(); };
+    const auto filesBefore = openFiles();
+    const QDeadlineTimer deadline(5s);
+    int stopped = 0;
+    for (; !deadline.hasExpired(); ++stopped) {
+        const Listener listener({}, Echo);
+        Client client(UrlOf(listener), 30s);
+        EXPECT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok);
+    }
+    EXPECT_GT(stopped, 100);
+    EXPECT_EQ(openFiles(), filesBefore) << "a listening socket was left open";
 }
 
 TEST(Http, BoundsSizesInBothDirections)

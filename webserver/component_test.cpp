@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/number_text.h"
+#include "webserver/services/inifile.h"
 #include "webserver/services/portal_lookups.h"
 #include "webserver/services/system_info.h"
 
@@ -12,15 +13,23 @@ constexpr auto TestProject = "LMWTesting";
 constexpr auto UserWithoutGroup = "operator";
 constexpr qint32 NumericAttribute = 1;
 
+// The archive as the pages reach it. Behind a reverse proxy only the settings' URL leads there: this computer's name
+// would mean plain HTTP to a port where TLS may answer.
+QString ArchiveOf(const AppFolder& app)
+{
+    cInifile settings(app.SettingsFile());
+    return settings.Read("Server", "Server", GetLocalComputerName() + "\\Quorix");
+}
+
 bool TestGroupFromUserForUserNotPartOfGroup(const AppFolder& app)
 {
-    const auto group = GetUserGroup(app, UserWithoutGroup, GetLocalComputerName() + "\\Quorix", TestProject);
+    const auto group = GetUserGroup(app, UserWithoutGroup, ArchiveOf(app), TestProject);
     return group.compare(EveryoneGroup, Qt::CaseInsensitive) == 0;
 }
 
 bool TestGetTramelAttributeValue(const AppFolder& app)
 {
-    return ParseNumber(ReadAttributeTag(app, GetLocalComputerName(), TestProject, NumericAttribute)).has_value();
+    return ParseNumber(ReadAttributeTag(app, ArchiveOf(app), TestProject, NumericAttribute)).has_value();
 }
 
 void AddTestResult(Recordset& results, const char* name, const char* description, bool succeeded)

@@ -1,4 +1,4 @@
-// The server's check of an installation, against the archive on this computer and its project "LMWTesting".
+// The server's check of an installation, against the archive that its settings name and the project "LMWTesting".
 #pragma once
 
 #include "platform/core/recordset.h"
@@ -9,7 +9,8 @@ namespace vellum::webserver {
 class ComponentTest
 {
 public:
-    // The folder's settings name the administrator under whom the tests run.
+    // The folder's settings name the archive, reached as the pages reach it, and the administrator under whom the tests
+    // run.
     explicit ComponentTest(AppFolder app);
 
     // One row for each test: "Name", "Description" and "Succeeded".

@@ -37,12 +37,14 @@ void SetUnlessSet(const char* variable, const QString& value)
         qputenv(variable, value.toUtf8());
 }
 
-// The tests look for the archive on this computer, and the installation knows its port and its administrator.
+// The client's tests look for the archive on this computer over plain HTTP, and the installation knows its port and its
+// administrator. Behind a TLS proxy the settings give the proxy's port, where no plain HTTP is spoken.
 void TakeSettingsFrom(const webserver::AppFolder& app)
 {
     webserver::cInifile settings(app.SettingsFile());
-    if (const int port = QUrl::fromUserInput(webserver::ReadArchiveAddress(settings).server).port(); port > 0)
-        SetUnlessSet("VELLUM_ARCHIVE_PORT", QString::number(port));
+    const auto archive = QUrl::fromUserInput(webserver::ReadArchiveAddress(settings).server);
+    if (archive.scheme() == "http" && archive.port() > 0)
+        SetUnlessSet("VELLUM_ARCHIVE_PORT", QString::number(archive.port()));
 
     const auto administrator = webserver::ReadPortalAdministrator(app);
     SetUnlessSet(client::ComponentTest::ConnectionStringSetting,
@@ -74,12 +76,16 @@ bool PrintRows(const Recordset& results)
 int Test(int argc, char** argv)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Runs the self-test of the control library or of the page server against the "
-                                     "archive on this computer, which must be running.");
+    parser.setApplicationDescription(
+        "Runs the self-test of the control library against the archive on this computer, or of the page server against "
+        "the archive of its settings; the archive must be running. Why a test failed, where that is known, is told "
+        "once "
+        "on standard error.");
     parser.addPositionalArgument("library", "Whose tests to run.", "client | server");
     parser.addOption({"data",
-                      "The installation that gives the archive's port and administrator (default: var). "
-                      "VELLUM_ARCHIVE_PORT and, for the client, VELLUM_TEST_CONNECTION hold over it.",
+                      "The installation that gives the archive's address and administrator (default: var). "
+                      "For the client, VELLUM_ARCHIVE_PORT and VELLUM_TEST_CONNECTION hold over it; behind a TLS "
+                      "proxy, VELLUM_ARCHIVE_PORT must give the archive's own port.",
                       "DIR", "var"});
     {
         // Without a window system yet, which may have things to say of its own.

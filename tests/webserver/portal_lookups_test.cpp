@@ -6,6 +6,8 @@
 #include "webserver/services/administrator.h"
 #include "webserver/services/trace.h"
 
+#include <QUrl>
+
 using namespace vellum;
 using namespace vellum::test;
 using namespace vellum::webserver;
@@ -67,4 +69,15 @@ TEST_F(PortalLookUps, TheSelfTestPassesOnlyWithAnArchive)
     EXPECT_EQ(SelfTest(), std::vector({true, true}));
     archive.Stop();
     EXPECT_EQ(SelfTest(), std::vector({false, false}));
+}
+
+// As behind a reverse proxy: this computer's port answers, but not as an archive, and the settings name the way.
+TEST_F(PortalLookUps, TheSelfTestReachesTheArchiveThroughTheSettingsURL)
+{
+    const auto archivePort = qgetenv("VELLUM_ARCHIVE_PORT");
+    qputenv("VELLUM_ARCHIVE_PORT", QByteArray::number(QUrl(Url()).port()));
+    folder.Set("Server", "Server", "http://" + archive.ServerName() + "/");
+    const auto outcomes = SelfTest();
+    qputenv("VELLUM_ARCHIVE_PORT", archivePort);
+    EXPECT_EQ(outcomes, std::vector({true, true})) << events.Take().join('\n');
 }

@@ -4,8 +4,10 @@
 #include "client/foundation/value_names.h"
 #include "client/shell/selftest/live_tests.h"
 #include "platform/core/error.h"
+#include "platform/core/event_log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vellum::client {
 
@@ -70,6 +72,18 @@ std::vector<Test> AllTests()
     };
 }
 
+// A failure that raised is told in the event log, and so on standard error, as the page server's self-test tells its
+// own. Only the first is told: the live tests share one archive, and what fails the first fails the others, or makes
+// the archive hold back their logins.
+bool Passes(const Test& test, bool& causeTold)
+{
+    bool passed = false;
+    const auto failure = Attempt([&] { passed = test.passes(); });
+    if (failure && !std::exchange(causeTold, true))
+        ReportEvent({ComponentTest::EventSource, EventType::Error, test.name + ": " + failure->Description()});
+    return passed;
+}
+
 } // namespace
 
 RecordsetPtr ComponentTest::RunTests() const
@@ -78,8 +92,9 @@ RecordsetPtr ComponentTest::RunTests() const
     results->AppendField("Name", FieldType::Text, 64);
     results->AppendField("Description", FieldType::Text, 256);
     results->AppendField("Succeeded", FieldType::Boolean);
+    bool causeTold = false;
     for (const auto& test : AllTests())
-        results->AddRow({test.name, test.description, OrNothing(test.passes)});
+        results->AddRow({test.name, test.description, Passes(test, causeTold)});
     return results;
 }
 

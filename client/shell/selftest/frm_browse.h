@@ -18,12 +18,20 @@ public:
         layout->addWidget(&ctlBrowser, 2);
         layout->addWidget(&Display1, 1);
         resize(1200, 700);
+        connect(&ctlBrowser, &Browser::Error, this, [this](LumoraErrors errConst, const QString& description) {
+            if (errConst == lmrConnectionError)
+                m_connectionError = description;
+        });
     }
 
     bool Connect(const QString& connectionString, const QString& serverName, bool useHttp)
     {
+        m_connectionError.clear();
         return ctlBrowser.Connect(connectionString, serverName, useHttp).ToBoolean();
     }
+
+    // Why the last Connect failed, as the Browser told its page; empty when it did not say.
+    const QString& ConnectionError() const { return m_connectionError; }
 
     bool AddAttributeByID(int attributeId, int itemId) { return ctlBrowser.AddAttributeByID(attributeId, itemId); }
     void MaximiseSlot(int index) { ctlBrowser.MaximiseSlot(index); }
@@ -41,6 +49,7 @@ public:
 
 private:
     Browser ctlBrowser;
+    QString m_connectionError;
 };
 
 } // namespace vellum::client

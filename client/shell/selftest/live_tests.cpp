@@ -3,6 +3,7 @@
 #include "client/shell/selftest/component_test.h"
 #include "client/shell/selftest/frm_browse.h"
 #include "platform/core/computer_name.h"
+#include "platform/core/error.h"
 
 #include <QScopeGuard>
 
@@ -20,11 +21,21 @@ QString TestConnectionString()
     return qEnvironmentVariable(ComponentTest::ConnectionStringSetting);
 }
 
+// In the words that the Browser gives its page, so that one cause reads alike in every test that it fails.
+Error ConnectionFailure(const QString& description)
+{
+    return Error(ErrorCode::Internal, "Connect", description);
+}
+
 bool ShowTestAttribute(frmBrowse& form)
 {
     form.show();
-    return form.Connect(TestConnectionString(), ComputerName(), false)
-        && form.AddAttributeByID(TestAttributeID, TestItemID);
+    if (!form.Connect(TestConnectionString(), ComputerName(), false)) {
+        if (!form.ConnectionError().isEmpty())
+            throw ConnectionFailure(form.ConnectionError());
+        return false;
+    }
+    return form.AddAttributeByID(TestAttributeID, TestItemID);
 }
 
 bool SurroundingsAre(const frmBrowse& form, bool visible)
@@ -67,7 +78,12 @@ bool TestRefreshRecordsetAfterRemove()
 {
     const auto connection = std::make_shared<QRXConnection>();
     connection->SetUseHTTP(false);
-    if (!connection->Connect(TestConnectionString(), ComputerName(), Browser::DefaultTimeOut))
+    bool connected = false;
+    const auto failure = Attempt(
+        [&] { connected = connection->Connect(TestConnectionString(), ComputerName(), Browser::DefaultTimeOut); });
+    if (failure)
+        throw ConnectionFailure(QString("%1 (%2)").arg(failure->Source(), failure->Description()));
+    if (!connected)
         return false;
     const auto disconnect = qScopeGuard([&] { connection->Disconnect(); });
 

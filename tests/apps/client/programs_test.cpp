@@ -2,6 +2,7 @@
 #include "tests/apps/client/viewer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace vellum::test;
 
@@ -152,19 +153,37 @@ TEST(Viewer, AsksForPagesInTheUsersLanguage)
     viewer.AwaitScript("document.querySelector('link[rel=icon]').href", "/DE/");
 }
 
-TEST(SelfTestProgram, SucceedsOnlyWhileTheInstallationsArchiveRuns)
+// Each line that the libraries tell on standard error, as the event log does.
+QStringList CausesIn(const QString& errors)
+{
+    return errors.split('\n').filter(QRegularExpression("^Vellum\\.Client\\.Web(Server)?: "));
+}
+
+TEST(SelfTestProgram, SucceedsOnlyWhileTheInstallationsArchiveRunsAndTellsWhyNot)
 {
     Installation installation;
-    const auto check = [&](const char* library, int exitCode, const char* lastLine) {
+    const auto check = [&](const char* library, int exitCode, const char* lastLine, const QString& cause = {}) {
         const auto outcome = RunToEnd("vellum-selftest", {library, "--data", installation.Path()});
         EXPECT_EQ(outcome.exitCode, exitCode) << outcome.errors;
         EXPECT_TRUE(outcome.output.trimmed().endsWith(lastLine)) << outcome.output;
+        const auto causes = CausesIn(outcome.errors);
+        EXPECT_TRUE(cause.isEmpty() ? causes.isEmpty() : causes.size() == 1 && causes.front().contains(cause))
+            << library << ": " << outcome.errors;
     };
     check("client", 0, "15 of 15 succeeded");
     check("server", 0, "2 of 2 succeeded");
+
+    const auto app = installation.Path() + "/web";
+    EXPECT_EQ(RunToEnd("vellum-server", {"passwd", "--app", app}, "wrong\n").exitCode, 0);
+    check("client", 1, "12 of 15 succeeded",
+          "TestLMRMaximiseSlot: Vellum archive (The user name or the password is wrong.)");
+    check("server", 1, "1 of 2 succeeded", "ReadAttributeTag: err='The user name or the password is wrong.");
+    EXPECT_EQ(RunToEnd("vellum-server", {"passwd", "--app", app}, QByteArray(Installation::Password) + '\n').exitCode,
+              0);
+
     installation.StopArchive();
-    check("client", 1, "12 of 15 succeeded");
-    check("server", 1, "0 of 2 succeeded");
+    check("client", 1, "12 of 15 succeeded", " cannot be reached.");
+    check("server", 1, "0 of 2 succeeded", " cannot be reached.");
 }
 
 TEST(ClientPrograms, AnswerAMistakeWithOneLine)

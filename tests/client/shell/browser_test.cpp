@@ -3,6 +3,7 @@
 #include "client/shell/class_ids.h"
 #include "client/shell/selftest/component_test.h"
 #include "client/tree/tree.h"
+#include "platform/core/event_log.h"
 #include "platform/host/control_library.h"
 #include "platform/host/script_binding.h"
 #include "platform/ui/splitter_band.h"
@@ -142,6 +143,31 @@ TEST(SelfTest, OnlyTheLastThreeRowsNeedTheArchive)
 
     archive.Stop();
     EXPECT_EQ(Outcomes(*ComponentTest().RunTests()), "++++++++++++---");
+}
+
+TEST(SelfTest, TellsOnceWhyItCouldNotConnect)
+{
+    TestArchive archive;
+    QStringList told;
+    const EventLogRedirect events([&](const LogEvent& event) {
+        told << QString("%1|%2|%3").arg(event.source).arg(int(event.type)).arg(event.text);
+    });
+    const auto run = [&](const QString& connectionString) {
+        qputenv(ComponentTest::ConnectionStringSetting, connectionString.toUtf8());
+        told.clear();
+        return Outcomes(*ComponentTest().RunTests());
+    };
+
+    EXPECT_EQ(run(TestArchive::ConnectionString("QRXSysAdmin")), "+++++++++++++++");
+    EXPECT_EQ(told, QStringList());
+    EXPECT_EQ(run("LMWTesting,QRXSysAdmin,0,wrong"), "++++++++++++---");
+    EXPECT_EQ(told, QStringList("Vellum.Client.Web|1|TestLMRMaximiseSlot: Vellum archive (The user name or the "
+                                "password is wrong.)"));
+
+    archive.Stop();
+    EXPECT_EQ(run(TestArchive::ConnectionString("QRXSysAdmin")), "++++++++++++---");
+    EXPECT_EQ(told, QStringList("Vellum.Client.Web|1|TestLMRMaximiseSlot: Vellum archive (The archive at http://"
+                                + archive.ServerName() + " cannot be reached.)"));
 }
 
 TEST(SelfTest, ARecordSetThatCannotBeReadFailsItsRow)

@@ -1,5 +1,6 @@
 #include "webserver/services/inifile.h"
 
+#include "platform/core/event_log.h"
 #include "webserver/application/settings.h"
 
 #include "tests/support/common/testing.h"
@@ -74,15 +75,61 @@ TEST_F(Inifile, ConvertsToWholeNumbers)
         EXPECT_EQ(cInifile::CLngDefault(text, -7), number) << text;
 }
 
-TEST_F(Inifile, ReadsTheLimitOfConnectionsFromOneAddress)
+// A value out of range is used as the default, and told once until it changes: sessions read the settings each time.
+TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
 {
+    QStringList told;
+    const EventLogRedirect events([&](const LogEvent& event) {
+        told << QString("%1|%2|%3").arg(event.source).arg(int(event.type)).arg(event.text);
+    });
+    const auto timeOut = [&] { return ReadSettings(m_file).ArchiveTimeOut; };
+    EXPECT_EQ(timeOut(), std::chrono::seconds(5));
     EXPECT_EQ(ReadConnectionsPerAddress(m_file), 256u);
-    const std::pair<const char*, unsigned> cases[] = {
-        {"0", 0}, {" 1000 ", 1000}, {"-1", 256}, {"many", 256}, {"", 256}};
-    for (const auto& [text, limit] : cases) {
-        m_file.Write("Settings", "ConnectionsPerAddress", text);
-        EXPECT_EQ(ReadConnectionsPerAddress(m_file), limit) << text;
+    EXPECT_EQ(told, QStringList());
+
+    const QString timeOutRange = "a whole number of seconds from 1 to 3600";
+    const QString limitRange = "a whole number from 0 to 1000000";
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        qint64 read;
+        const QString& range; // empty when the value is in range
+    };
+    const QString inRange;
+    const Case cases[] = {
+        {"ArchiveTimeOut", "1", 1, inRange},
+        {"ArchiveTimeOut", " 3600 ", 3600, inRange},
+        {"ArchiveTimeOut", "0", 5, timeOutRange},
+        {"ArchiveTimeOut", "3601", 5, timeOutRange},
+        {"ArchiveTimeOut", "-3", 5, timeOutRange},
+        {"ArchiveTimeOut", "2.5", 5, timeOutRange},
+        {"ArchiveTimeOut", "", 5, inRange},
+        {"ConnectionsPerAddress", "0", 0, inRange},
+        {"ConnectionsPerAddress", " 1000000 ", 1000000, inRange},
+        {"ConnectionsPerAddress", "-1", 256, limitRange},
+        {"ConnectionsPerAddress", "many", 256, limitRange},
+        {"ConnectionsPerAddress", "1000001", 256, limitRange},
+        {"ConnectionsPerAddress", "", 256, inRange},
+    };
+    for (const auto& [key, text, read, range] : cases) {
+        m_file.Write("Settings", key, text);
+        for (int time = 0; time < 2; ++time) {
+            const qint64 value =
+                key == QString("ArchiveTimeOut") ? timeOut().count() : ReadConnectionsPerAddress(m_file);
+            EXPECT_EQ(value, read) << key << '=' << text;
+        }
+        const auto warning = QString("Vellum.Client.WebServer|2|%1=%2 in %3 is not %4, so the default %5 is used.")
+                                 .arg(key, QString(text).trimmed(), m_file.Path(), range)
+                                 .arg(key == QString("ArchiveTimeOut") ? 5 : 256);
+        EXPECT_EQ(told, range.isEmpty() ? QStringList() : QStringList(warning)) << key << '=' << text;
+        told.clear();
     }
+
+    // Mended and then made again, the mistake is told again.
+    for (const char* text : {"0", "5", "0"})
+        m_file.Write("Settings", "ArchiveTimeOut", text), timeOut();
+    EXPECT_EQ(told.size(), 2);
 }
 
 TEST_F(Inifile, SavesAWindowAccordingToItsState)

@@ -141,7 +141,7 @@ TEST_F(Login, WhereTheProjectIsIsAskedOnceForAllSessions)
     EXPECT_EQ(askings(), 1);
 }
 
-TEST_F(Login, TheArchiveTimeOutIsASetting)
+TEST_F(Login, TheArchiveTimeOutIsASettingOfFiveSecondsByDefault)
 {
     std::promise<void> release;
     const http::Listener silent({}, [released = release.get_future().share()](const http::Request&) {
@@ -149,16 +149,19 @@ TEST_F(Login, TheArchiveTimeOutIsASetting)
         return http::Response();
     });
     folder.Set("Server", "Server", silent.Address().ToText());
-    folder.Set("Settings", "ArchiveTimeOut", "1");
-    auto visitor = Visitor();
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Login");
-    EXPECT_GE(timer.elapsed(), 1000);
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(LogLines().filter(" could not log in, ").value(0),
-              "2, Login, engineer could not log in, The archive at http://" + silent.Address().ToText()
-                  + " did not answer in time.");
+    const std::pair<const char*, qint64> cases[] = {{"1", 1000}, {"", 5000}};
+    for (const auto& [setting, waitMs] : cases) {
+        folder.Set("Settings", "ArchiveTimeOut", setting);
+        auto visitor = Visitor();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(visitor.LogIn().Header("Location"), "/?WCI=Login");
+        EXPECT_GE(timer.elapsed(), waitMs) << setting;
+        EXPECT_LT(timer.elapsed(), waitMs + 3000) << setting;
+        EXPECT_EQ(LogLines().filter(" could not log in, ").value(0),
+                  "2, Login, engineer could not log in, The archive at http://" + silent.Address().ToText()
+                      + " did not answer in time.");
+    }
     release.set_value();
 }
 

@@ -1,6 +1,10 @@
 #include "webserver/application/settings.h"
 
 #include "platform/http/listener.h"
+#include "webserver/services/trace.h"
+
+#include <map>
+#include <mutex>
 
 namespace vellum::webserver {
 namespace {
@@ -31,6 +35,53 @@ constexpr TemplateSetting TemplateSettings[] = {
 };
 
 constexpr qint32 MostArchiveTimeOut = 3600;
+constexpr qint32 MostConnectionsPerAddress = 1'000'000;
+
+// Every session reads the settings as it begins, so a value out of range is told once, and again only after it was
+// mended or changed. Keyed by the file too, since one process may serve several folders.
+class RangeWarnings
+{
+public:
+    void Note(const QString& file, const char* key, const QString& value, bool inRange, const QString& range,
+              qint64 defaultValue)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto told = m_told.find({file, key});
+        if (inRange) {
+            if (told != m_told.end())
+                m_told.erase(told);
+            return;
+        }
+        if (told != m_told.end() && told->second == value)
+            return;
+        m_told.insert_or_assign({file, key}, value);
+        WriteEventLog(
+            QString("%1=%2 in %3 is not %4, so the default %5 is used.").arg(key, value, file, range).arg(defaultValue),
+            EventType::Warning);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::pair<QString, QString>, QString> m_told;
+};
+
+RangeWarnings& Warnings()
+{
+    static RangeWarnings warnings;
+    return warnings;
+}
+
+// A whole number from `least` to `most`, or else the default; an empty value is the default without a word.
+qint64 ReadWholeNumber(cInifile& file, const char* key, qint64 least, qint64 most, const QString& range,
+                       qint64 defaultValue)
+{
+    const auto text = file.Read("Settings", key).trimmed();
+    bool isNumber = false;
+    const auto number = text.toLongLong(&isNumber);
+    const bool inRange = text.isEmpty() || (isNumber && number >= least && number <= most);
+    Warnings().Note(file.Path(), key, text, inRange, range, defaultValue);
+    return isNumber && inRange ? number : defaultValue;
+}
 
 } // namespace
 
@@ -47,8 +98,9 @@ Settings ReadSettings(cInifile& file)
         settings.RedirectHosts << host.trimmed();
     for (const auto& proxy : file.Read("Settings", "TrustedProxies").split(u',', Qt::SkipEmptyParts))
         settings.TrustedProxies << proxy.trimmed();
-    if (const auto seconds = cInifile::CLngDefault(file.Read("Settings", "ArchiveTimeOut")); seconds > 0)
-        settings.ArchiveTimeOut = std::chrono::seconds(std::min(seconds, MostArchiveTimeOut));
+    settings.ArchiveTimeOut = std::chrono::seconds(ReadWholeNumber(
+        file, "ArchiveTimeOut", 1, MostArchiveTimeOut,
+        QString("a whole number of seconds from 1 to %1").arg(MostArchiveTimeOut), DefaultArchiveTimeOut.count()));
     return settings;
 }
 
@@ -59,9 +111,9 @@ ArchiveAddress ReadArchiveAddress(cInifile& file)
 
 unsigned ReadConnectionsPerAddress(cInifile& file)
 {
-    bool isNumber = false;
-    const unsigned limit = file.Read("Settings", "ConnectionsPerAddress").trimmed().toUInt(&isNumber);
-    return isNumber ? limit : http::DefaultConnectionsPerAddress;
+    return static_cast<unsigned>(ReadWholeNumber(file, "ConnectionsPerAddress", 0, MostConnectionsPerAddress,
+                                                 QString("a whole number from 0 to %1").arg(MostConnectionsPerAddress),
+                                                 http::DefaultConnectionsPerAddress));
 }
 
 } // namespace vellum::webserver

@@ -119,9 +119,10 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
                 key == QString("ArchiveTimeOut") ? timeOut().count() : ReadConnectionsPerAddress(m_file);
             EXPECT_EQ(value, read) << key << '=' << text;
         }
-        const auto warning = QString("Vellum.Client.WebServer|2|%1=%2 in %3 is not %4, so the default %5 is used.")
-                                 .arg(key, QString(text).trimmed(), m_file.Path(), range)
-                                 .arg(key == QString("ArchiveTimeOut") ? 5 : 256);
+        const auto warning =
+            QString("Vellum.Client.WebServer|1|%1=%2 in %3 is not %4, so the default %5 is used.")
+                .arg(key, QString(text).trimmed(), m_folder.app.PathOf("test.ini").replace('\\', '/'), range)
+                .arg(key == QString("ArchiveTimeOut") ? 5 : 256);
         EXPECT_EQ(told, range.isEmpty() ? QStringList() : QStringList(warning)) << key << '=' << text;
         told.clear();
     }

@@ -1,6 +1,7 @@
 #include "webserver/application/settings.h"
 
 #include "platform/http/listener.h"
+#include "platform/pages/files.h"
 #include "webserver/services/trace.h"
 
 #include <map>
@@ -55,9 +56,10 @@ public:
         if (told != m_told.end() && told->second == value)
             return;
         m_told.insert_or_assign({file, key}, value);
-        WriteEventLog(
-            QString("%1=%2 in %3 is not %4, so the default %5 is used.").arg(key, value, file, range).arg(defaultValue),
-            EventType::Warning);
+        WriteEventLog(QString("%1=%2 in %3 is not %4, so the default %5 is used.")
+                          .arg(key, value, pages::ResolvePath(file), range)
+                          .arg(defaultValue),
+                      EventType::Error);
     }
 
 private:

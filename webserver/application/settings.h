@@ -33,7 +33,7 @@ struct Settings
     std::chrono::seconds ArchiveTimeOut = DefaultArchiveTimeOut; // for each call of the pages, not of the controls
 };
 
-// A number out of range is used as its default, and a warning in the event log says so.
+// A number out of range is used as its default, and the event log says so.
 Settings ReadSettings(cInifile& file);
 ArchiveAddress ReadArchiveAddress(cInifile& file);
 // For the listener, when the server starts: at most this many open connections from one address, 0 for no limit, up to

@@ -3,6 +3,7 @@
 #include "platform/http/client.h"
 #include "tests/support/common/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,10 +58,10 @@ protected:
     }
 
     // Gives the address.
-    QString Serve(const QStringList& options = {})
+    QString Serve(const QStringList& options = {}, const QString& database = "archive.db")
     {
         m_server.start(BuildPath("bin/vellum-archive"),
-                       QStringList{"serve", "--db", "archive.db", "--listen", "0"} + options);
+                       QStringList{"serve", "--db", database, "--listen", "0"} + options);
         EXPECT_TRUE(m_server.waitForReadyRead(Patience));
         return QString(m_server.readLine()).section("listening on ", 1).trimmed();
     }
@@ -173,9 +174,11 @@ TEST_F(Program, LimitsTheConnectionsOfOneAddress)
     EXPECT_EQ(first.Send({}).status, http::Status::NotFound);
 }
 
+// On the sample plant where `./run` keeps it, as the document has it.
 TEST_F(Program, DocumentedWayOfLoadingDataWorks)
 {
-    const auto password = Init("--project Works");
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("var"));
+    const auto password = Archive("init --db var/archive.db --sample").output.section("Password: ", 1).trimmed();
     QFile document(SourcePath("docs/archive.md"));
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     const auto example = QString(document.readAll()).section("## Loading your own data", 1).section("\n## ", 0, 0);
@@ -200,7 +203,7 @@ TEST_F(Program, DocumentedWayOfLoadingDataWorks)
     EXPECT_EQ(scripts, 2);
     EXPECT_EQ(outputs, 1);
 
-    m_connection.Connect("Works,QRXSysAdmin,0," + password, Serve());
+    m_connection.Connect("LMWTesting,QRXSysAdmin,0," + password, Serve({}, "var/archive.db"));
     const auto read = [&](const char* name) {
         return ReadFrom(m_connection, QString("Plant/Kiln/") + name, "2024-05-01");
     };

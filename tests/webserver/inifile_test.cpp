@@ -128,8 +128,10 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
     }
 
     // Mended and then made again, the mistake is told again.
-    for (const char* text : {"0", "5", "0"})
-        m_file.Write("Settings", "ArchiveTimeOut", text), timeOut();
+    for (const char* text : {"0", "5", "0"}) {
+        m_file.Write("Settings", "ArchiveTimeOut", text);
+        timeOut();
+    }
     EXPECT_EQ(told.size(), 2);
 }
 

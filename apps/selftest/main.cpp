@@ -78,9 +78,8 @@ int Test(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Runs the self-test of the control library against the archive on this computer, or of the page server against "
-        "the archive of its settings; the archive must be running. Why a test failed, where that is known, is told "
-        "once "
-        "on standard error.");
+        "the archive of its settings; the archive must be running. "
+        "Why a test failed, where that is known, is told once on standard error.");
     parser.addPositionalArgument("library", "Whose tests to run.", "client | server");
     parser.addOption({"data",
                       "The installation that gives the archive's address and administrator (default: var). "

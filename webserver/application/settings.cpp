@@ -40,22 +40,21 @@ constexpr qint32 MostConnectionsPerAddress = 1'000'000;
 
 // Every session reads the settings as it begins, so a value out of range is told once, and again only after it was
 // mended or changed. Keyed by the file too, since one process may serve several folders.
-class RangeWarnings
+class MistakesTold
 {
 public:
     void Note(const QString& file, const char* key, const QString& value, bool inRange, const QString& range,
               qint64 defaultValue)
     {
+        const std::pair<QString, QString> where{file, key};
         const std::lock_guard lock(m_mutex);
-        const auto told = m_told.find({file, key});
         if (inRange) {
-            if (told != m_told.end())
-                m_told.erase(told);
+            m_told.erase(where);
             return;
         }
-        if (told != m_told.end() && told->second == value)
+        if (const auto told = m_told.find(where); told != m_told.end() && told->second == value)
             return;
-        m_told.insert_or_assign({file, key}, value);
+        m_told.insert_or_assign(where, value);
         WriteEventLog(QString("%1=%2 in %3 is not %4, so the default %5 is used.")
                           .arg(key, value, pages::ResolvePath(file), range)
                           .arg(defaultValue),
@@ -64,13 +63,13 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::map<std::pair<QString, QString>, QString> m_told;
+    std::map<std::pair<QString, QString>, QString> m_told; // the value told of, by file and key
 };
 
-RangeWarnings& Warnings()
+MistakesTold& Mistakes()
 {
-    static RangeWarnings warnings;
-    return warnings;
+    static MistakesTold mistakes;
+    return mistakes;
 }
 
 // A whole number from `least` to `most`, or else the default; an empty value is the default without a word.
@@ -81,7 +80,7 @@ qint64 ReadWholeNumber(cInifile& file, const char* key, qint64 least, qint64 mos
     bool isNumber = false;
     const auto number = text.toLongLong(&isNumber);
     const bool inRange = text.isEmpty() || (isNumber && number >= least && number <= most);
-    Warnings().Note(file.Path(), key, text, inRange, range, defaultValue);
+    Mistakes().Note(file.Path(), key, text, inRange, range, defaultValue);
     return isNumber && inRange ? number : defaultValue;
 }
 

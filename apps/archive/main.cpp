@@ -180,9 +180,11 @@ int Import(const QStringList& arguments)
             "  TIME,TAG,TAG...                 samples, a time a row and a tag a column, named by its heading\n"
             "Times are YYYY-MM-DD HH:MM[:SS[.fff]], with T for the blank and an optional Z, +HH:MM or -HH:MM; "
             "without one they are UTC. A value is a number with a decimal point, such as -1.5 or 2.5e3, or empty "
-            "for none. A row with the tag and time of another one (for events: the active time) replaces it.\n"
-            "A cell that cannot be read stops the import with one line that names it, and nothing is kept (exit 1); "
-            "a missing file, a file that is no CSV or an archive that cannot be opened gives exit 2.");
+            "for none; in a wide file an empty cell is no sample at all. A row with the tag and time of another one "
+            "(for events: the active time) replaces it.\n"
+            "What the files hold and the archive could not use stops the import with one line that names it, and "
+            "nothing is kept (exit 1); any other mistake, such as a missing file, a file that is no CSV, an archive "
+            "that cannot be opened or a wrong option, gives exit 2.");
         const QCommandLineOption itemOption("item",
                                             "Makes the groups along the path where they are missing, and gives each "
                                             "tag without an attribute there a snapshot and a trend, or an alarm, that "
@@ -196,8 +198,8 @@ int Import(const QStringList& arguments)
         if (parser.positionalArguments().isEmpty())
             throw BadUsage("Name at least one CSV file; see --help.");
         const auto database = archive::OpenArchive(parser.value(DatabaseOption));
-        const auto report =
-            archive::ImportCsv(*database, parser.positionalArguments(), parser.value(itemOption).trimmed());
+        const auto item = parser.isSet(itemOption) ? std::optional(parser.value(itemOption)) : std::nullopt;
+        const auto report = archive::ImportCsv(*database, parser.positionalArguments(), item);
         for (const auto& line : archive::DescribeImport(report))
             Print(line);
         return 0;

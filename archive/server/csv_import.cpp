@@ -4,6 +4,7 @@
 #include "archive/protocol/wire.h"
 #include "archive/server/accounts.h"
 #include "archive/server/setup.h"
+#include "archive/server/tree_editor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,16 +53,16 @@ std::optional<QString> DecodeUtf8(std::string_view bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError() || text.contains(QChar(0)))
+    if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
-// The text as a message shows it: in quotes, on one line, and not too long.
+// The text as a message shows it: in quotes, on one line, and not too long. A NUL byte would end the message there.
 QString Quoted(std::string_view bytes)
 {
     auto text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    text.replace("\r", "\\r").replace("\n", "\\n");
+    text.replace("\r", "\\r").replace("\n", "\\n").replace(QChar(0), "\\0");
     if (text.size() > LongestQuotedText)
         text = text.left(LongestQuotedText) + "...";
     return '"' + text + '"';
@@ -200,7 +201,7 @@ private:
     std::string_view m_bytes;
 };
 
-// Records as RFC 4180 has them, with LF or CRLF at their ends. Empty lines are skipped.
+// Records as RFC 4180 has them, with LF, CRLF or CR alone at their ends. Empty lines are skipped.
 class CsvReader
 {
 public:
@@ -248,13 +249,21 @@ public:
     }
 
 private:
-    bool IsLineEnd() const
+    bool IsLineEnd() const { return m_bytes[m_at] == '\n' || m_bytes[m_at] == '\r'; }
+
+    void SkipLineEnd()
     {
-        return m_bytes[m_at] == '\n'
-            || (m_bytes[m_at] == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n');
+        m_at += m_bytes[m_at] == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n' ? 2 : 1;
     }
 
-    void SkipLineEnd() { m_at += m_bytes[m_at] == '\r' ? 2 : 1; }
+    // How many lines a quoted field spans beyond its first.
+    static int LineEnds(std::string_view text)
+    {
+        int count = 0;
+        for (size_t at = 0; at < text.size(); ++at)
+            count += text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+        return count;
+    }
 
     Cell ReadCell(size_t index)
     {
@@ -284,7 +293,7 @@ private:
                                         .arg(column)
                                         .arg(NothingKept));
             }
-            m_line += static_cast<int>(std::count(m_bytes.data() + m_at, m_bytes.data() + quote, '\n'));
+            m_line += LineEnds(m_bytes.substr(m_at, quote - m_at));
             buffer.append(m_bytes.substr(m_at, quote - m_at));
             m_at = quote + 1;
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
@@ -371,9 +380,7 @@ Source OpenSource(const QString& path)
     auto bytes = source.file->Bytes();
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
-    auto firstLine = bytes.substr(0, bytes.find('\n'));
-    if (firstLine.ends_with('\r'))
-        firstLine.remove_suffix(1);
+    const auto firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
     if (Trimmed(firstLine).empty())
         throw NoCsv(path, "its first line, which names the columns, is empty");
     if (firstLine.find('\0') != std::string_view::npos)
@@ -416,7 +423,9 @@ Source OpenSource(const QString& path)
 // The text of a message about one cell.
 QString CellPlace(const Source& source, int line, size_t column)
 {
-    const auto heading = column < source.headings.size() ? source.headings[column].trimmed() : QString();
+    auto heading = column < source.headings.size() ? source.headings[column].trimmed() : QString();
+    if (heading.size() > LongestQuotedText)
+        heading = heading.left(LongestQuotedText) + "...";
     return QString("%1, line %2, column %3%4")
         .arg(source.path)
         .arg(line)
@@ -429,10 +438,21 @@ QString Plural(qint64 count, const char* one, const char* many)
     return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
 }
 
+// Why the tree could not show a tag or a group of this name, to follow the name in a sentence.
+std::optional<QString> NameProblem(const QString& name)
+{
+    if (name.size() > LongestName)
+        return QString(" has %1 characters, but a name has at most %2").arg(name.size()).arg(LongestName);
+    if (HoldsControlCharacter(name))
+        return QString(" holds a tab, a line break or another control character, which no name may hold");
+    return std::nullopt;
+}
+
 struct TagUse
 {
     int id = 0;
-    QString name; // as the archive spells it
+    QString name;      // as the archive spells it
+    QString firstSeen; // the place of its first cell in the files, for a message
     bool hasSamples = false;
     bool hasEvents = false;
 };
@@ -470,14 +490,20 @@ public:
                 AddSample(TagOf(source, cells[0], 0, &TagUse::hasSamples), TimeOf(source, cells[1], 1),
                           ValueOf(source, cells[2], 2), file);
                 break;
-            case CsvForm::Events:
-                AddEvent(TagOf(source, cells[0], 0, &TagUse::hasEvents), TimeOf(source, cells[1], 1),
-                         OptionalTimeOf(source, cells[2], 2), OptionalTimeOf(source, cells[3], 3), file);
+            case CsvForm::Events: {
+                const int tag = TagOf(source, cells[0], 0, &TagUse::hasEvents);
+                const auto active = TimeOf(source, cells[1], 1);
+                AddEvent(tag, active, LaterTimeOf(source, cells, 2, active), LaterTimeOf(source, cells, 3, active),
+                         file);
                 break;
+            }
             case CsvForm::WideSamples: {
                 const auto time = TimeOf(source, cells[0], 0);
-                for (size_t column = 1; column < columns; ++column)
-                    AddSample(wideTags[column - 1], time, ValueOf(source, cells[column], column), file);
+                // An export of tags with different rates leaves cells empty where a tag has no sample.
+                for (size_t column = 1; column < columns; ++column) {
+                    if (!Trimmed(cells[column].text).empty())
+                        AddSample(wideTags[column - 1], time, ValueOf(source, cells[column], column), file);
+                }
                 break;
             }
             }
@@ -493,7 +519,7 @@ private:
         std::vector<int> tags;
         for (size_t column = 1; column < source.headings.size(); ++column) {
             const auto name = source.headings[column].trimmed();
-            const int tag = TagNamed(name.toUtf8().toStdString(), &TagUse::hasSamples);
+            const int tag = TagNamed(name.toUtf8().toStdString(), &TagUse::hasSamples, source, 1, column);
             if (std::ranges::find(tags, tag) != tags.end())
                 throw NoCsv(source.path, QString("two of its columns name the tag %1").arg(name));
             tags.push_back(tag);
@@ -512,14 +538,17 @@ private:
             throw Bad(source, cell.line, column, "a row needs a tag");
         if (m_tagIndex.find(name) == m_tagIndex.end() && !DecodeUtf8(name))
             throw Bad(source, cell.line, column, Quoted(name) + " is no UTF-8 text");
-        return TagNamed(name, use);
+        return TagNamed(name, use, source, cell.line, column);
     }
 
-    int TagNamed(std::string_view name, bool TagUse::*use)
+    // A tag that is new to the files gets the place of its first cell, and must have a name that the tree can show.
+    int TagNamed(std::string_view name, bool TagUse::*use, const Source& source, int line, size_t column)
     {
         auto found = m_tagIndex.find(name);
         if (found == m_tagIndex.end()) {
             const auto text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            if (const auto problem = NameProblem(text))
+                throw Bad(source, line, column, Quoted(name) + *problem);
             auto stored = m_database.Select("SELECT id, name FROM tags WHERE name = ?", text);
             TagUse tag;
             if (stored.Next()) {
@@ -529,6 +558,7 @@ private:
                 tag = {m_database.LastInsertedID(), text};
                 m_createdTags << text;
             }
+            tag.firstSeen = CellPlace(source, line, column);
             // Two spellings of one tag share its use.
             auto same = std::ranges::find(m_tags, tag.id, &TagUse::id);
             if (same == m_tags.end())
@@ -554,9 +584,19 @@ private:
         return TimeFromMilliseconds(*time);
     }
 
-    Variant OptionalTimeOf(const Source& source, const Cell& cell, size_t column) const
+    // An event's end or acknowledgement, which cannot come before it became active.
+    Variant LaterTimeOf(const Source& source, const std::vector<Cell>& cells, size_t column, Time active) const
     {
-        return Trimmed(cell.text).empty() ? Variant() : Variant(TimeOf(source, cell, column));
+        const auto& cell = cells[column];
+        if (Trimmed(cell.text).empty())
+            return {};
+        const auto time = TimeOf(source, cell, column);
+        if (time < active) {
+            throw Bad(source, cell.line, column,
+                      QString("%1 is before the event became active, at %2")
+                          .arg(Quoted(Trimmed(cell.text)), Quoted(Trimmed(cells[1].text))));
+        }
+        return time;
     }
 
     Variant ValueOf(const Source& source, const Cell& cell, size_t column) const
@@ -590,20 +630,23 @@ private:
                 + " is no number; write one with a decimal point, such as 1.5 or -2.5e3, or leave the cell empty");
     }
 
+    // Each row counts once: as added when it is new, as replaced when it takes the place of a stored or earlier one.
     void AddSample(int tag, Time time, const Variant& value, ImportedFile& file)
     {
-        ++file.added;
-        if (Inserted("INSERT OR IGNORE INTO samples VALUES (?, ?, ?)", tag, time, value))
+        if (Inserted("INSERT OR IGNORE INTO samples VALUES (?, ?, ?)", tag, time, value)) {
+            ++file.added;
             return;
+        }
         m_database.Run("UPDATE samples SET value = ?3 WHERE tag_id = ?1 AND time = ?2", tag, time, value);
         ++file.replaced;
     }
 
     void AddEvent(int tag, Time active, const Variant& ended, const Variant& acknowledged, ImportedFile& file)
     {
-        ++file.added;
-        if (Inserted("INSERT OR IGNORE INTO events VALUES (?, ?, ?, ?)", tag, active, ended, acknowledged))
+        if (Inserted("INSERT OR IGNORE INTO events VALUES (?, ?, ?, ?)", tag, active, ended, acknowledged)) {
+            ++file.added;
             return;
+        }
         m_database.Run("UPDATE events SET ended = ?3, acknowledged = ?4 WHERE tag_id = ?1 AND active = ?2", tag, active,
                        ended, acknowledged);
         ++file.replaced;
@@ -624,6 +667,28 @@ private:
         return BadImportData(CellPlace(source, line, column) + ": " + problem + '.' + NothingKept);
     }
 
+    // "1,5" in a file that a comma separates: the first of the numbers that a decimal comma cut in two, provided that
+    // such numbers account for every field too many. "1,2,3" for one value is no number with a decimal comma.
+    static std::optional<std::string> SplitNumber(const Source& source, const std::vector<Cell>& cells, size_t extra)
+    {
+        const size_t firstValue = source.form == CsvForm::Samples ? 2 : source.form == CsvForm::WideSamples ? 1 : 0;
+        if (firstValue == 0)
+            return std::nullopt;
+        std::optional<std::string> first;
+        size_t joined = 0;
+        for (size_t at = firstValue; at + 1 < cells.size() && joined < extra; ++at) {
+            const auto whole = Trimmed(cells[at].text), fraction = Trimmed(cells[at + 1].text);
+            auto number = std::string(whole) + ',' + std::string(fraction);
+            if (!AllDigits(fraction) || !WithDecimalPoint(number))
+                continue;
+            if (!first)
+                first = std::move(number);
+            ++joined;
+            ++at;
+        }
+        return joined == extra ? first : std::nullopt;
+    }
+
     static BadImportData WrongFieldCount(const Source& source, const CsvReader& reader, const std::vector<Cell>& cells)
     {
         const size_t expected = source.headings.size();
@@ -633,21 +698,11 @@ private:
             QString("the row %1 has %2, but the header line has %3")
                 .arg(Quoted(reader.RecordText()), Plural(static_cast<qint64>(cells.size()), "field", "fields"))
                 .arg(expected);
-        if (tooMany) {
-            // "1,5" in a file that a comma separates.
-            const size_t firstValue = source.form == CsvForm::Samples     ? 2
-                                    : source.form == CsvForm::WideSamples ? 1
-                                                                          : cells.size();
-            for (size_t at = firstValue; at + 1 < cells.size(); ++at) {
-                const auto whole = Trimmed(cells[at].text), fraction = Trimmed(cells[at + 1].text);
-                if (source.separator == ',' && AllDigits(fraction)
-                    && WithDecimalPoint(std::string(whole) + ',' + std::string(fraction))) {
-                    problem += QString("; %1,%2 looks like a number with a decimal comma, which is to be written "
-                                       "with a decimal point")
-                                   .arg(QString::fromUtf8(whole.data(), static_cast<qsizetype>(whole.size())),
-                                        QString::fromUtf8(fraction.data(), static_cast<qsizetype>(fraction.size())));
-                    break;
-                }
+        if (tooMany && source.separator == ',') {
+            if (const auto number = SplitNumber(source, cells, cells.size() - expected)) {
+                problem += QString("; %1 looks like a number with a decimal comma, which is to be written with a "
+                                   "decimal point")
+                               .arg(QString::fromStdString(*number));
             }
         }
         const int line = tooMany ? cells[column].line : reader.RecordLine();
@@ -666,7 +721,7 @@ private:
     std::string_view m_lastTagName;
 };
 
-// The names along an item's path, without the blanks around them.
+// The names along an item's path, without the blanks around them, as deep as the tree can show them.
 QStringList NamesAlong(const QString& path)
 {
     auto names = path.split('/');
@@ -674,6 +729,15 @@ QStringList NamesAlong(const QString& path)
         name = name.trimmed();
         if (name.isEmpty())
             throw Error(ErrorCode::InvalidArgument, QString("--item needs names joined by '/', not '%1'.").arg(path));
+        if (const auto problem = NameProblem(name))
+            throw Error(ErrorCode::InvalidArgument,
+                        QString("--item: '%1'%2.").arg(name.left(LongestQuotedText), *problem));
+    }
+    if (names.size() > static_cast<qsizetype>(DeepestLevel)) {
+        throw Error(ErrorCode::InvalidArgument,
+                    QString("--item names %1 groups, one in another, but groups nest at most %2 deep.")
+                        .arg(names.size())
+                        .arg(DeepestLevel));
     }
     return names;
 }
@@ -718,6 +782,12 @@ void AddAttributes(Database& database, int itemId, const QString& itemPath, cons
         attributes = {{tag.name, AttributeDataFormat::TramelAlarm, AttributeDataType::Unknown}};
     }
     for (const auto& [name, format, type] : attributes) {
+        if (name.size() > LongestName) {
+            throw BadImportData(QString("%1: %2 makes the attribute %3, but a name has at most %4 characters.%5")
+                                    .arg(tag.firstSeen, Quoted(tag.name.toStdString()), Quoted(name.toStdString()))
+                                    .arg(LongestName)
+                                    .arg(NothingKept));
+        }
         if (database.Exists("SELECT 1 FROM attributes WHERE item_id = ? AND name = ?", itemId, name)) {
             throw Error(ErrorCode::DuplicateKey,
                         QString("'%1' has an attribute '%2' of another tag already.").arg(itemPath, name));
@@ -798,7 +868,7 @@ std::optional<qint64> ReadTime(std::string_view text)
 
 } // namespace csv
 
-ImportReport ImportCsv(Database& database, const QStringList& paths, const QString& itemPath)
+ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath)
 {
     if (paths.isEmpty())
         throw Error(ErrorCode::InvalidArgument, "Name at least one CSV file.");
@@ -807,7 +877,7 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const QStri
     for (const auto& path : paths)
         sources.push_back(OpenSource(path));
 
-    const auto names = itemPath.isEmpty() ? QStringList() : NamesAlong(itemPath);
+    const auto names = itemPath ? NamesAlong(*itemPath) : QStringList();
 
     ImportReport report;
     report.item = names.join('/');
@@ -836,10 +906,12 @@ QStringList DescribeImport(const ImportReport& report)
         const bool events = file.form == CsvForm::Events;
         lines << QString("%1: %2 read, %3 added, %4.")
                      .arg(file.path, Plural(file.rows, "row", "rows"),
-                          Plural(file.added, events ? "event" : "sample", events ? "events" : "samples"),
-                          file.replaced == 0   ? QString("none replaced an earlier one")
-                          : file.replaced == 1 ? QString("1 replaced an earlier one")
-                                               : QString("%1 replaced earlier ones").arg(file.replaced));
+                          file.added == 0
+                              ? QString(events ? "no event" : "no sample")
+                              : Plural(file.added, events ? "event" : "sample", events ? "events" : "samples"),
+                          file.replaced == 0   ? QString("none replaced")
+                          : file.replaced == 1 ? QString("1 replaced a stored or earlier one")
+                                               : QString("%1 replaced stored or earlier ones").arg(file.replaced));
     }
     lines << (report.createdTags.isEmpty() ? QString("No tag was created.")
                                            : "Tags created: " + report.createdTags.join(", ") + '.');

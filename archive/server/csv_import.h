@@ -32,8 +32,8 @@ struct ImportedFile
     QString path;
     CsvForm form = CsvForm::Samples;
     qint64 rows = 0;     // below the header line
-    qint64 added = 0;    // samples or events written
-    qint64 replaced = 0; // of those, the ones with the tag and time of a stored or earlier one
+    qint64 added = 0;    // samples or events that were new
+    qint64 replaced = 0; // those that took the place of one with the same tag and time, stored or earlier
 };
 
 struct ImportReport
@@ -47,8 +47,8 @@ struct ImportReport
 
 // Reads all files in one transaction: it keeps all or, when it raises, nothing. With an item path, such as
 // "Plant/Kiln", it makes the groups along it that are missing, and gives each tag of the files that has no attribute
-// there yet its attributes, which "Everyone" may read.
-ImportReport ImportCsv(Database& database, const QStringList& paths, const QString& itemPath = {});
+// there yet its attributes, which "Everyone" may read. An empty path is refused.
+ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath = {});
 
 // One line a file, and one for what was created.
 QStringList DescribeImport(const ImportReport& report);

@@ -93,8 +93,17 @@ std::unique_ptr<Database> OpenArchive(const QString& path)
 {
     if (!QFile::exists(path))
         throw Error(ErrorCode::FileNotFound, QString("There is no archive '%1'.").arg(path));
-    auto database = std::make_unique<Database>(path);
-    if (!database->Exists("SELECT 1 FROM pragma_user_version WHERE user_version = ?", SchemaVersion))
+    std::unique_ptr<Database> database;
+    bool isArchive = false;
+    // The store's own words name no file.
+    if (const auto error = Attempt([&] {
+            database = std::make_unique<Database>(path);
+            isArchive = database->Exists("SELECT 1 FROM pragma_user_version WHERE user_version = ?", SchemaVersion);
+        })) {
+        throw Error(error->Number(), error->Source(),
+                    QString("Cannot open the archive '%1'. %2").arg(path, error->Description()));
+    }
+    if (!isArchive)
         throw Error(ErrorCode::InvalidArgument, QString("'%1' is not an archive of this version.").arg(path));
     LimitAccountNames(*database);
     return database;

@@ -14,7 +14,6 @@ using namespace protocol;
 
 namespace {
 
-constexpr qsizetype LongestName = 255;
 constexpr qsizetype LongestText = 4000;
 
 const SaveOutcome NameTaken{.nameTaken = true};
@@ -29,7 +28,7 @@ void CheckTexts(const QString& name, const QString& description)
 {
     if (name.trimmed().isEmpty())
         throw Failure(ArchiveError::BadRequest, "A name is needed.");
-    if (std::ranges::any_of(name, [](QChar letter) { return letter.category() == QChar::Other_Control; }))
+    if (HoldsControlCharacter(name))
         throw Failure(ArchiveError::BadRequest, "A name cannot hold tabs or line breaks.");
     CheckLength(name, LongestName, "name");
     CheckLength(description, LongestText, "description");
@@ -51,6 +50,11 @@ void RequireSaveRights(const ElementRecord& element, bool changesContent, bool c
 }
 
 } // namespace
+
+bool HoldsControlCharacter(const QString& name)
+{
+    return std::ranges::any_of(name, [](QChar letter) { return letter.category() == QChar::Other_Control; });
+}
 
 TreeEditor::TreeEditor(Database& database, const Caller& caller)
     : m_database(database)

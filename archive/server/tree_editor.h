@@ -6,6 +6,12 @@
 
 namespace vellum::archive {
 
+// The longest name of an item or attribute.
+inline constexpr qsizetype LongestName = 255;
+
+// A tab, a line break or another control character, which no name of the tree may hold.
+bool HoldsControlCharacter(const QString& name);
+
 class TreeEditor
 {
 public:

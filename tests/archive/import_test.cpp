@@ -64,7 +64,7 @@ protected:
         return file.fileName();
     }
 
-    archive::ImportReport Load(const QList<QByteArray>& contents, const QString& item = {}) const
+    archive::ImportReport Load(const QList<QByteArray>& contents, const std::optional<QString>& item = {}) const
     {
         QStringList paths;
         for (const auto& content : contents)
@@ -74,7 +74,7 @@ protected:
 
     // The description of the failure, with the files' folder left out.
     template <typename Kind = BadImportData>
-    QString Failure(const QList<QByteArray>& contents, const QString& item = {}) const
+    QString Failure(const QList<QByteArray>& contents, const std::optional<QString>& item = {}) const
     {
         try {
             Load(contents, item);
@@ -237,8 +237,14 @@ TEST_F(Import, AFailureNamesTheFileTheLineTheColumnAndTheText)
          "file2.csv, line 2, column 3: the row \"T,2024-05-03 12:00\" has 2 fields, but the header line has 3."},
         {"tag,time,value\nT,2024-05-03 12:00,1.5,\n",
          "file2.csv, line 2, column 4: the row \"T,2024-05-03 12:00,1.5,\" has 4 fields, but the header line has 3."},
-        {"tag,time,value\n\"two\nlines\",2024-05-03 12:00,1.5\nT,3.5.2024 12:00,1\n",
-         "file2.csv, line 4, column 2 (time): \"3.5.2024 12:00\" is no time of the form YYYY-MM-DD HH:MM:SS.fff."},
+        {"tag,time,value\nT,3.5.2024 12:00,1\n",
+         "file2.csv, line 2, column 2 (time): \"3.5.2024 12:00\" is no time of the form YYYY-MM-DD HH:MM:SS.fff."},
+        {"tag,time,value\nT,\"2024-05-03\n12:00\"x,1\n",
+         "file2.csv, line 3, column 2: after the closing quote comes \"x\"; a quote within a quoted field is written "
+         "twice."},
+        {"tag,time,value\rT,2024-05-03 12:00,1\r\rT,\"2024-05-03\r12:00\"x,1\r",
+         "file2.csv, line 5, column 2: after the closing quote comes \"x\"; a quote within a quoted field is written "
+         "twice."},
         {"tag,time,value\nT,,1\n", "file2.csv, line 2, column 2 (time): a row needs a time here."},
         {"tag,time,value\n,2024-05-03 12:00,1\n", "file2.csv, line 2, column 1 (tag): a row needs a tag."},
         {"time\tPump A\tPump B\n2024-05-03 12:00\t1.5\tabc\n",
@@ -259,6 +265,72 @@ TEST_F(Import, AFailureNamesTheFileTheLineTheColumnAndTheText)
     EXPECT_EQ(Count("SELECT count(*) FROM samples"), 0);
 }
 
+TEST_F(Import, NothingGoesInThatTheArchiveCouldNotUse)
+{
+    const auto longName = QByteArray(256, 'x');
+    const auto quotedLong = '"' + QByteArray(60, 'x') + "...\"";
+    const std::pair<QByteArray, QString> cases[] = {
+        {"tag,active,ended,acknowledged\nA,2024-05-03 12:00,2024-05-03 11:30,\n",
+         "line 2, column 3 (ended): \"2024-05-03 11:30\" is before the event became active, at \"2024-05-03 12:00\""},
+        {"tag,active,ended,acknowledged\nA,2024-05-03T14:00+02:00,,2024-05-03 11:59:59.999\n",
+         "line 2, column 4 (acknowledged): \"2024-05-03 11:59:59.999\" is before the event became active, at "
+         "\"2024-05-03T14:00+02:00\""},
+        {"tag,time,value\n" + longName + ",2024-05-03 12:00,1\n",
+         "line 2, column 1 (tag): " + quotedLong + " has 256 characters, but a name has at most 255"},
+        {"time," + longName + "\n2024-05-03 12:00,1\n", "line 1, column 2 (" + QByteArray(60, 'x')
+                                                            + "...): " + quotedLong
+                                                            + " has 256 characters, but a name has at most 255"},
+        {"tag,time,value\n\"Pump\tA\",2024-05-03 12:00,1\n",
+         "line 2, column 1 (tag): \"Pump\tA\" holds a tab, a line break or another control character, which no name "
+         "may hold"},
+        {"tag;time;value\n\"two\r\nlines\";2024-05-03 12:00;1\n",
+         "line 2, column 1 (tag): \"two\\r\\nlines\" holds a tab, a line break or another control character, which "
+         "no name may hold"},
+        {QByteArray("tag,time,value\nT\0U,2024-05-03 12:00,1\n", 38),
+         "line 2, column 1 (tag): \"T\\0U\" holds a tab, a line break or another control character, which no name may "
+         "hold"},
+        {QByteArray("tag,time,value\nT,2024-05-03 12:00,1\0\n", 37),
+         "line 2, column 3 (value): \"1\\0\" is no number; write one with a decimal point, such as 1.5 or -2.5e3, or "
+         "leave the cell empty"},
+        {"tag,time,value\nT,2024-05-03 12:00,1,2,3\n",
+         "line 2, column 4: the row \"T,2024-05-03 12:00,1,2,3\" has 5 fields, but the header line has 3"},
+        {"time,A,B\n2024-05-03 12:00,1,5,2,5\n",
+         "line 2, column 4: the row \"2024-05-03 12:00,1,5,2,5\" has 5 fields, but the header line has 3; 1,5 looks "
+         "like a number with a decimal comma, which is to be written with a decimal point"},
+    };
+    for (const auto& [content, problem] : cases)
+        EXPECT_EQ(Failure({content}), "file1.csv, " + problem + ". Nothing was imported.") << content.toStdString();
+
+    // A name of 249 characters leaves no room for " Trend" in the tree.
+    const auto tag = QByteArray(250, 'T');
+    EXPECT_EQ(Failure({"tag,time,value\nShort,2024-05-03 12:00,1\n" + tag + ",2024-05-03 12:00,1\n"}, "Plant"),
+              "file1.csv, line 3, column 1 (tag): \"" + QByteArray(60, 'T') + "...\" makes the attribute \""
+                  + QByteArray(60, 'T') + "...\", but a name has at most 255 characters. Nothing was imported.");
+
+    const auto deep = QStringList(33, "G").join('/');
+    const std::pair<QString, QString> items[] = {
+        {"", "--item needs names joined by '/', not ''."},
+        {" / ", "--item needs names joined by '/', not ' / '."},
+        {deep, "--item names 33 groups, one in another, but groups nest at most 32 deep."},
+        {"Plant/" + QString(256, 'K'),
+         "--item: '" + QString(60, 'K') + "' has 256 characters, but a name has at most 255."},
+        {"Plant/Kiln\tA", "--item: 'Kiln\tA' holds a tab, a line break or another control character, which no name "
+                          "may hold."},
+    };
+    for (const auto& [item, message] : items)
+        EXPECT_EQ(Failure<Error>({"tag,time,value\nT,2024-05-03 12:00,1\n"}, item), message) << item.toStdString();
+    EXPECT_EQ(Count("SELECT count(*) FROM tags"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM items"), 1);
+
+    EXPECT_EQ(Load({"tag,time,value\nT,2024-05-03 12:00,1\n"}, QStringList(32, "G").join('/')).createdGroups.size(),
+              32);
+    const auto report = Load({"tag,active,ended,acknowledged\rA,2024-05-03 12:00,2024-05-03 12:00,2024-05-03 12:00\r"
+                              "\rA,2024-05-03 13:00,,\r"});
+    EXPECT_EQ(report.files[0].rows, 2) << "lines that end in CR alone";
+    EXPECT_THAT(Events("A"), ElementsAre(Event{Utc(May3, 12h), Utc(May3, 12h), Utc(May3, 12h)},
+                                         Event{Utc(May3, 13h), Variant(), Variant()}));
+}
+
 TEST_F(Import, TheHeaderLineTellsTheFormAndTheSeparator)
 {
     const auto report = Load({
@@ -272,14 +344,13 @@ TEST_F(Import, TheHeaderLineTellsTheFormAndTheSeparator)
     EXPECT_EQ(report.files[1].form, archive::CsvForm::Events);
     EXPECT_EQ(report.files[2].form, archive::CsvForm::WideSamples);
     EXPECT_EQ(report.files[2].rows, 2);
-    EXPECT_EQ(report.files[2].added, 4);
+    EXPECT_EQ(report.files[2].added, 3) << "an empty cell of a wide file is no sample";
     EXPECT_EQ(report.createdTags, QStringList({"T1", "T;2", "A1", "Pump \"A\", inlet"}));
 
     EXPECT_THAT(Samples("T1"), ElementsAre(Sample{Utc(May3, 12h), 1.5}, Sample{Utc(May3, 12h, 1min), 2.0},
                                            Sample{Utc(May3, 12h, 2min), 4.0}));
     EXPECT_THAT(Samples("T;2"), ElementsAre(Sample{Utc(May3, 12h), 2.5}));
-    EXPECT_THAT(Samples("Pump \"A\", inlet"),
-                ElementsAre(Sample{Utc(May3, 12h, 1min), 1.0}, Sample{Utc(May3, 12h, 2min), Variant()}));
+    EXPECT_THAT(Samples("Pump \"A\", inlet"), ElementsAre(Sample{Utc(May3, 12h, 1min), 1.0}));
     EXPECT_THAT(Events("A1"), ElementsAre(Event{Utc(May3, 12h), Utc(May3, 12h, 10min), Variant()},
                                           Event{Utc(May3, 13h), Variant(), Utc(May3, 13h, 1min, 30s, 500ms)}));
 }
@@ -311,7 +382,7 @@ TEST_F(Import, ARepeatedTagAndTimeReplacesAndTheLaterHolds)
                         "t,2024-05-03T14:00+02:00,4\n",
                         "tag,active,ended,acknowledged\nA,2024-05-03 12:00,,\nA,2024-05-03 12:00,2024-05-03 12:05,\n"});
     EXPECT_EQ(report.files[0].rows, 4);
-    EXPECT_EQ(report.files[0].added, 4);
+    EXPECT_EQ(report.files[0].added, 3);
     EXPECT_EQ(report.files[0].replaced, 1) << "the same moment with another offset, and the tag in other letters";
     EXPECT_EQ(report.files[1].replaced, 1);
     EXPECT_EQ(report.createdTags, QStringList({"T", "A"}));
@@ -319,18 +390,24 @@ TEST_F(Import, ARepeatedTagAndTimeReplacesAndTheLaterHolds)
                                           Sample{Utc(May3, 12h, 1min), 2.0}));
     EXPECT_THAT(Events("A"), ElementsAre(Event{Utc(May3, 12h), Utc(May3, 12h, 5min), Variant()}));
 
+    // A wide file's empty cell keeps what is stored; a long file's empty value is a sample without one.
     report = Load({"time;T;U\n2024-05-03 12:01;;5\n2024-05-03 12:02;6;7\n",
-                   "tag,active,ended,acknowledged\nA,2024-05-03 12:00,,2024-05-03 12:01\n"});
-    EXPECT_EQ(report.files[0].added, 4);
-    EXPECT_EQ(report.files[0].replaced, 1);
-    EXPECT_EQ(report.files[1].replaced, 1);
+                   "tag,active,ended,acknowledged\nA,2024-05-03 12:00,,2024-05-03 12:01\n",
+                   "tag,time,value\nT,2024-05-03 12:00:00.001,\nU,2024-05-03 12:03,8\n"});
     EXPECT_EQ(report.createdTags, QStringList({"U"}));
-    EXPECT_THAT(Samples("T"), ElementsAre(Sample{Utc(May3, 12h), 4.0}, Sample{Utc(May3, 12h, 0min, 0s, 1ms), 3.0},
-                                          Sample{Utc(May3, 12h, 1min), Variant()}, Sample{Utc(May3, 12h, 2min), 6.0}));
+    EXPECT_THAT(Samples("T"), ElementsAre(Sample{Utc(May3, 12h), 4.0}, Sample{Utc(May3, 12h, 0min, 0s, 1ms), Variant()},
+                                          Sample{Utc(May3, 12h, 1min), 2.0}, Sample{Utc(May3, 12h, 2min), 6.0}));
     EXPECT_THAT(Events("A"), ElementsAre(Event{Utc(May3, 12h), Variant(), Utc(May3, 12h, 1min)}));
-    EXPECT_EQ(Lines(report),
-              QStringList({"file1.csv: 2 rows read, 4 samples added, 1 replaced an earlier one.",
-                           "file2.csv: 1 row read, 1 event added, 1 replaced an earlier one.", "Tags created: U."}));
+    EXPECT_EQ(Lines(report), QStringList({"file1.csv: 2 rows read, 3 samples added, none replaced.",
+                                          "file2.csv: 1 row read, no event added, 1 replaced a stored or earlier one.",
+                                          "file3.csv: 2 rows read, 1 sample added, 1 replaced a stored or earlier one.",
+                                          "Tags created: U."}));
+
+    // Loaded again, the same files add nothing, and each row counts once.
+    report = Load({"time;T;U\n2024-05-03 12:01;;5\n2024-05-03 12:02;6;7\n2024-05-03 12:02;6.5;\n"});
+    EXPECT_EQ(Lines(report), QStringList({"file1.csv: 3 rows read, no sample added, 4 replaced stored or earlier ones.",
+                                          "No tag was created."}));
+    EXPECT_EQ(Count("SELECT count(*) FROM samples"), 7);
 }
 
 TEST_F(Import, ABadSecondFileKeepsNothingOfTheFirst)
@@ -361,9 +438,9 @@ TEST_F(Import, AnItemGetsItsAttributesOnce)
     EXPECT_EQ(report.createdGroups, QStringList({"Plant/Kiln"}));
     EXPECT_EQ(report.createdAttributes, QStringList({"TT-900", "TT-900 Trend", "Kept", "Kept Trend", "TAH-900"}));
     EXPECT_EQ(Lines(report),
-              QStringList({"file1.csv: 2 rows read, 2 samples added, none replaced an earlier one.",
-                           "file2.csv: 1 row read, 1 event added, none replaced an earlier one.",
-                           "Tags created: TT-900, TAH-900.", "Groups made: Plant/Kiln.",
+              QStringList({"file1.csv: 2 rows read, 2 samples added, none replaced.",
+                           "file2.csv: 1 row read, 1 event added, none replaced.", "Tags created: TT-900, TAH-900.",
+                           "Groups made: Plant/Kiln.",
                            "Attributes added to Plant/Kiln: TT-900, TT-900 Trend, Kept, Kept Trend, TAH-900."}));
 
     const auto kiln = [&] {

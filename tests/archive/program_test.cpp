@@ -134,6 +134,7 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
     write("good.csv", "tag,time,value\nTT-900,2024-05-03 12:00:00,1421.5\n");
     write("samples.csv", "tag,time,value\nTT-901,2024-05-03 12:00:00,1421.5\nTT-901,2024-05-03 12:01:00,\"1,5\"\n");
     write("notes.csv", "These are no values\n");
+    write("events.csv", "tag,active,ended,acknowledged\nTAH-900,2024-05-03 12:00:00,2024-05-03 11:00:00,\n");
     const std::tuple<QString, int, const char*> cases[] = {
         {"import --db archive.db good.csv samples.csv", 1,
          "vellum-archive: samples.csv, line 3, column 3 (value): \"1,5\" has a decimal comma; write it with a decimal "
@@ -141,11 +142,16 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
         {"import --db archive.db good.csv missing.csv", 2, "vellum-archive: There is no file 'missing.csv'.\n"},
         {"import --db archive.db good.csv notes.csv", 2, "no CSV"},
         {"import --db missing.db good.csv", 2, "no archive"},
-        {"import --db good.csv good.csv", 2, "not a database"},
+        {"import --db archive.db events.csv", 1, "is before the event became active"},
+        {"import --db good.csv good.csv", 2,
+         "Cannot open the archive 'good.csv'. The archive's store failed: file is "
+         "not a database."},
         {"import --db archive.db", 2, "at least one CSV file"},
         {"import good.csv", 2, "--db FILE"},
         {"import --db archive.db --items Plant good.csv", 2, "Unknown option 'items'"},
         {"import --db archive.db --item Plant/ good.csv", 2, "--item needs names"},
+        {"import --db archive.db --item= good.csv", 2, "--item needs names"},
+        {"import --db archive.db --item " + QStringList(33, "G").join('/') + " good.csv", 2, "at most 32 deep"},
     };
     for (const auto& [arguments, exitCode, reason] : cases) {
         const auto outcome = Archive(arguments);
@@ -159,7 +165,7 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
     EXPECT_THAT(help.output.toStdString(), HasSubstr("tag,active,ended,acknowledged"));
     const auto outcome = Archive("import --db archive.db good.csv");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
-    EXPECT_EQ(outcome.output, "good.csv: 1 row read, 1 sample added, none replaced an earlier one.\n"
+    EXPECT_EQ(outcome.output, "good.csv: 1 row read, 1 sample added, none replaced.\n"
                               "Tags created: TT-900.\n")
         << "nothing was kept before";
 }

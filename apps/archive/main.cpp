@@ -78,6 +78,16 @@ void Tick(archive::Database& database)
     transaction.Commit();
 }
 
+// While an import holds the store, the simulator waits for the next tick; the tick that finds the store free writes the
+// minutes that were missed, as they follow from the time.
+void TickWhenFree(archive::Database& database)
+{
+    database.WaitWhileBusy(std::chrono::steady_clock::now() + 1s);
+    const auto error = Attempt([&] { Tick(database); });
+    if (error && !error->Is(ArchiveError::Busy))
+        ReportEvent({"vellum-archive", EventType::Error, error->Description()});
+}
+
 // A whole number from `least` to `most`.
 qint64 Number(const QCommandLineParser& parser, const QCommandLineOption& option, qint64 most, qint64 least = 1)
 {
@@ -149,10 +159,8 @@ void Serve(const QStringList& arguments)
     Print("vellum-archive: listening on http://" + server.Address().ToText());
     if (!simulated)
         return stop.Wait();
-    while (!stop.WaitFor(1s)) {
-        if (const auto error = Attempt([&] { Tick(*simulated); }))
-            ReportEvent({"vellum-archive", EventType::Error, error->Description()});
-    }
+    while (!stop.WaitFor(1s))
+        TickWhenFree(*simulated);
 }
 
 void Passwd(const QStringList& arguments)
@@ -199,7 +207,12 @@ int Import(const QStringList& arguments)
             throw BadUsage("Name at least one CSV file; see --help.");
         const auto database = archive::OpenArchive(parser.value(DatabaseOption));
         const auto item = parser.isSet(itemOption) ? std::optional(parser.value(itemOption)) : std::nullopt;
-        const auto report = archive::ImportCsv(*database, parser.positionalArguments(), item);
+        const auto path = parser.value(DatabaseOption);
+        const auto report = archive::ImportCsv(*database, parser.positionalArguments(), item, [&] {
+            std::fprintf(stderr,
+                         "vellum-archive: another import or a save is writing to %s; this one waits its turn.\n",
+                         qPrintable(path));
+        });
         for (const auto& line : archive::DescribeImport(report))
             Print(line);
         return 0;

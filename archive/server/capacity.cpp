@@ -192,6 +192,8 @@ StorePool::Lease::Lease(StorePool& pool, Deadline deadline)
     , m_deadline(deadline)
     , m_database(pool.Take(deadline))
 {
+    // A call that must write waits for an import, say, no longer than for its turn.
+    m_database->WaitWhileBusy(deadline);
 }
 
 StorePool::Lease::~Lease()
@@ -207,8 +209,10 @@ void StorePool::Lease::Return()
 
 void StorePool::Lease::Renew()
 {
-    if (!m_database)
+    if (!m_database) {
         m_database = m_pool.Take(m_deadline);
+        m_database->WaitWhileBusy(m_deadline);
+    }
 }
 
 int StorePool::Opened()
@@ -228,7 +232,7 @@ std::unique_ptr<Database> StorePool::Take(Deadline deadline)
     // Either the next in line is first now, or there may be a connection for it too.
     m_changed.notify_all();
     if (!goes)
-        throw protocol::Failure(ArchiveError::Busy, "The archive is busy with other calls. Try again in a moment.");
+        throw BusyWithCalls();
     if (!m_idle.empty()) {
         auto database = std::move(m_idle.back());
         m_idle.pop_back();

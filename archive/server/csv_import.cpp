@@ -24,6 +24,8 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr qsizetype LongestQuotedText = 60;
 constexpr char NothingKept[] = " Nothing was imported.";
+// A save holds the store for moments; what holds it longer is most likely another import.
+constexpr auto PatienceBeforeSaying = std::chrono::seconds(1);
 
 bool IsDigit(char c)
 {
@@ -657,9 +659,7 @@ private:
     bool Inserted(std::string_view sql, const Values&... values)
     {
         m_database.Run(sql, values...);
-        auto changes = m_database.Select("SELECT changes()");
-        changes.Next();
-        return changes.Int(0) > 0;
+        return m_database.Changes() > 0;
     }
 
     static BadImportData Bad(const Source& source, int line, size_t column, const QString& problem)
@@ -868,7 +868,8 @@ std::optional<qint64> ReadTime(std::string_view text)
 
 } // namespace csv
 
-ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath)
+ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath,
+                       const std::function<void()>& waiting)
 {
     if (paths.isEmpty())
         throw Error(ErrorCode::InvalidArgument, "Name at least one CSV file.");
@@ -881,7 +882,16 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
 
     ImportReport report;
     report.item = names.join('/');
-    Transaction transaction(database, Transaction::Mode::Write);
+    std::optional<Transaction> transaction;
+    database.WaitWhileBusy(std::chrono::steady_clock::now() + PatienceBeforeSaying);
+    if (const auto busy = Attempt([&] { transaction.emplace(database, Transaction::Mode::Write); })) {
+        if (!busy->Is(ArchiveError::Busy))
+            throw *busy;
+        if (waiting)
+            waiting();
+        database.WaitWhileBusy(Deadline::max());
+        transaction.emplace(database, Transaction::Mode::Write);
+    }
     const auto itemId = names.isEmpty() ? 0 : MakeItem(database, names, report.createdGroups);
     Importer importer(database);
     for (const auto& source : sources) {
@@ -894,7 +904,7 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
         for (const auto& tag : importer.Tags())
             AddAttributes(database, itemId, report.item, tag, report.createdAttributes);
     }
-    transaction.Commit();
+    transaction->Commit();
     report.createdTags = importer.CreatedTags();
     return report;
 }

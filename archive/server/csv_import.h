@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,10 @@ struct ImportReport
 
 // Reads all files in one transaction: it keeps all or, when it raises, nothing. With an item path, such as
 // "Plant/Kiln", it makes the groups along it that are missing, and gives each tag of the files that has no attribute
-// there yet its attributes, which "Everyone" may read. An empty path is refused.
-ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath = {});
+// there yet its attributes, which "Everyone" may read. An empty path is refused. When another import or a save holds
+// the store, it calls `waiting` once and waits its turn, however long that takes.
+ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath = {},
+                       const std::function<void()>& waiting = {});
 
 // One line a file, and one for what was created.
 QStringList DescribeImport(const ImportReport& report);

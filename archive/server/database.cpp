@@ -5,14 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace vellum::archive {
 
 namespace {
 
 constexpr int BusyTimeOutMs = 10000;
+// The longest nap between two looks at a store that another connection writes to.
+constexpr auto LongestNap = std::chrono::milliseconds(50);
 
 void Check(int result, sqlite3* database)
 {
+    if ((result & 0xff) == SQLITE_BUSY)
+        throw BusyWithCalls();
     if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE) {
         throw protocol::Failure(ArchiveError::StoreFailed,
                                 QString("The archive's store failed: %1.").arg(sqlite3_errmsg(database)));
@@ -45,7 +52,25 @@ int BindValue(sqlite3_stmt* statement, int index, const Variant& value)
     }
 }
 
+// SQLite's busy handler: whether to try again.
+int WaitUntil(void* deadline, int attempt)
+{
+    const auto until = *static_cast<const Deadline*>(deadline);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until)
+        return 0;
+    const std::chrono::steady_clock::duration nap =
+        std::min(std::chrono::milliseconds(1 << std::min(attempt, 6)), LongestNap);
+    std::this_thread::sleep_for(std::min(until - now, nap));
+    return 1;
+}
+
 } // namespace
+
+Error BusyWithCalls()
+{
+    return protocol::Failure(ArchiveError::Busy, "The archive is busy with other calls. Try again in a moment.");
+}
 
 void ReleaseHandle::operator()(sqlite3* database) const
 {
@@ -184,6 +209,17 @@ void Database::RunScript(const QByteArray& sql)
 int Database::LastInsertedID() const
 {
     return static_cast<int>(sqlite3_last_insert_rowid(m_database.get()));
+}
+
+int Database::Changes() const
+{
+    return sqlite3_changes(m_database.get());
+}
+
+void Database::WaitWhileBusy(Deadline until)
+{
+    m_busyUntil = until;
+    sqlite3_busy_handler(m_database.get(), WaitUntil, &m_busyUntil);
 }
 
 Transaction::Transaction(Database& database, Mode mode)

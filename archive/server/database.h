@@ -3,8 +3,11 @@
 
 #include "platform/core/variant.h"
 
+#include "platform/core/error.h"
+
 #include <QByteArray>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +19,11 @@ struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace vellum::archive {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// What a call is told when the store, or a turn at it, is not free in time.
+Error BusyWithCalls();
 
 struct ReleaseHandle
 {
@@ -94,6 +102,12 @@ public:
     // Several statements, without values.
     void RunScript(const QByteArray& sql);
     int LastInsertedID() const;
+    // The rows that the last statement inserted, changed or deleted.
+    int Changes() const;
+
+    // While another connection writes, a statement that must write too waits until the deadline, or with
+    // Deadline::max() as long as it takes, and then raises BusyWithCalls(). Until this is called, it waits ten seconds.
+    void WaitWhileBusy(Deadline until);
 
 private:
     friend class Transaction;
@@ -101,6 +115,7 @@ private:
 
     std::unique_ptr<sqlite3, ReleaseHandle> m_database;
     std::map<std::string, Query::Spares, std::less<>> m_prepared;
+    Deadline m_busyUntil;
 };
 
 // Whatever was not committed when it ends is undone.

@@ -1,13 +1,19 @@
 // vellum-archive import: what it reads, what it refuses, and that it keeps all or nothing.
 #include "tests/archive/archive_test.h"
 
+#include "archive/protocol/channel.h"
+#include "archive/sample/sample_ids.h"
 #include "archive/server/csv_import.h"
+#include "archive/server/service.h"
 #include "archive/server/setup.h"
 #include "tests/support/common/paths.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <future>
 
 namespace vellum::test {
 
@@ -487,7 +493,55 @@ TEST_F(Import, AnItemGetsItsAttributesOnce)
               "--item needs names joined by '/', not 'Plant//Kiln'.");
 }
 
+TEST_F(Import, ASecondImportWaitsItsTurnAndSaysSo)
+{
+    const auto path = Write("second.csv", "tag,time,value\nT,2024-05-03 12:00,1\n");
+    const auto first = archive::OpenArchive(m_path);
+    std::optional<archive::Transaction> importing(std::in_place, *first, archive::Transaction::Mode::Write);
+    std::promise<void> told;
+    auto second =
+        std::async(std::launch::async, [&] { return ImportCsv(*m_database, {path}, {}, [&] { told.set_value(); }); });
+    ASSERT_EQ(told.get_future().wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(second.wait_for(0s), std::future_status::timeout) << "it waits on after it said so";
+    importing.reset();
+    ASSERT_EQ(second.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(second.get().files.at(0).added, 1);
+}
+
 using ImportWhileServed = ArchiveTest;
+
+// An import holds the store for writing until it commits, as this transaction does.
+TEST_F(ImportWhileServed, ASaveWaitsForItAsLongAsACallMayWaitAndIsThenToldTheArchiveIsBusy)
+{
+    using namespace protocol;
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.wait = 1s});
+    const Credentials engineer{TestArchive::Project, "engineer", TestArchive::Password};
+    const auto post = [&](const auto& call) {
+        return service.Handle({.method = "POST",
+                               .target = QByteArray(CallPrefix) + std::decay_t<decltype(call)>::Path,
+                               .body = Encode(engineer, call)});
+    };
+    const auto rename = [&](const char* name) { return post(SaveItem{.itemId = sample::ShiftOverview, .name = name}); };
+    const auto import = archive::OpenArchive(m_archive.DatabasePath());
+    std::optional<archive::Transaction> importing(std::in_place, *import, archive::Transaction::Mode::Write);
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto refused = rename("Refused");
+    EXPECT_EQ(refused.status, http::Status::ServiceUnavailable);
+    EXPECT_EQ(Decode<Refusal>(refused.body).description,
+              "The archive is busy with other calls. Try again in a moment.");
+    EXPECT_GE(timer.elapsed(), 900);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(post(ReadData{false, {{sample::SteamPressureTrend}}}).status, http::Status::Ok) << "reads go on";
+
+    // An import that ends within the wait holds the save up no longer.
+    auto saving = std::async(std::launch::async, [&] { return rename("Saved"); });
+    std::this_thread::sleep_for(200ms);
+    importing.reset();
+    EXPECT_EQ(saving.get().status, http::Status::Ok);
+    EXPECT_EQ(ItemAt(*m_archive.Connect(), "Favorites/Saved")->Name(), "Saved");
+}
 
 TEST_F(ImportWhileServed, EveryoneReadsWhatWasImported)
 {

@@ -1,13 +1,17 @@
 #include "tests/archive/archive_test.h"
 
+#include "archive/server/setup.h"
 #include "platform/http/client.h"
 #include "tests/support/common/paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <thread>
 
 namespace vellum::test {
 
@@ -95,6 +99,34 @@ TEST_F(Program, AcknowledgedSaveSurvivesAKill)
     ASSERT_TRUE(m_server.waitForFinished(Patience));
     EXPECT_EQ(m_server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_server.exitCode(), 0);
+}
+
+// An import holds the store for writing longer than a statement waits by itself. The simulator waits for it without a
+// word, and writes on once it can.
+TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
+{
+    Init("--sample");
+    Serve({"--simulate"});
+    const auto store = archive::OpenArchive(m_folder.filePath("archive.db"));
+    const auto latest = [&] {
+        auto row = store->Select("SELECT max(time) FROM samples");
+        row.Next();
+        return row.TimeAt(0);
+    };
+    Time released;
+    {
+        const archive::Transaction importing(*store, archive::Transaction::Mode::Write);
+        std::this_thread::sleep_for(11s);
+        released = Now();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (latest() < released && timer.elapsed() < Patience)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GE(latest(), released);
+    m_server.terminate();
+    ASSERT_TRUE(m_server.waitForFinished(Patience));
+    EXPECT_EQ(m_server.readAllStandardError(), "");
 }
 
 TEST_F(Program, MistakeGetsOneClearLine)

@@ -166,6 +166,8 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
     write("good.csv", "tag,time,value\nTT-900,2024-05-03 12:00:00,1421.5\n");
     write("samples.csv", "tag,time,value\nTT-901,2024-05-03 12:00:00,1421.5\nTT-901,2024-05-03 12:01:00,\"1,5\"\n");
     write("notes.csv", "These are no values\n");
+    const char nul[] = "tag,time,value\nTT-900,2024-05-03 12:00:00,1\0\n";
+    write("nul.csv", QByteArray(nul, sizeof nul - 1));
     write("events.csv", "tag,active,ended,acknowledged\nTAH-900,2024-05-03 12:00:00,2024-05-03 11:00:00,\n");
     const std::tuple<QString, int, const char*> cases[] = {
         {"import --db archive.db good.csv samples.csv", 1,
@@ -175,6 +177,9 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
         {"import --db archive.db good.csv notes.csv", 2, "no CSV"},
         {"import --db missing.db good.csv", 2, "no archive"},
         {"import --db archive.db events.csv", 1, "is before the event became active"},
+        {"import --db archive.db nul.csv", 1,
+         "\"1\\0\" is no number; write one with a decimal point, such as 1.5 or "
+         "-2.5e3, or leave the cell empty. Nothing was imported.\n"},
         {"import --db good.csv good.csv", 2,
          "Cannot open the archive 'good.csv'. The archive's store failed: file is "
          "not a database."},

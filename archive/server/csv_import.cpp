@@ -1,19 +1,10 @@
 #include "archive/server/csv_import.h"
 
-#include "archive/protocol/codes.h"
 #include "archive/protocol/wire.h"
-#include "archive/server/accounts.h"
-#include "archive/server/setup.h"
+#include "archive/server/csv_values.h"
 #include "archive/server/tree_editor.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
-
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -21,342 +12,11 @@ namespace vellum::archive {
 
 namespace {
 
+using namespace csv;
+
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr qsizetype LongestQuotedText = 60;
-constexpr char NothingKept[] = " Nothing was imported.";
 // A save holds the store for moments; what holds it longer is most likely another import.
 constexpr auto PatienceBeforeSaying = std::chrono::seconds(1);
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && std::ranges::all_of(text, IsDigit);
-}
-
-std::optional<QString> DecodeUtf8(std::string_view bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// The text as a message shows it: in quotes, on one line, and not too long. A NUL byte would end the message there.
-QString Quoted(std::string_view bytes)
-{
-    auto text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    text.replace("\r", "\\r").replace("\n", "\\n").replace(QChar(0), "\\0");
-    if (text.size() > LongestQuotedText)
-        text = text.left(LongestQuotedText) + "...";
-    return '"' + text + '"';
-}
-
-// Reads `count` digits at `at`, and moves on.
-std::optional<int> Digits(std::string_view text, size_t& at, size_t count)
-{
-    if (at + count > text.size())
-        return std::nullopt;
-    int value = 0;
-    for (size_t end = at + count; at < end; ++at) {
-        if (!IsDigit(text[at]))
-            return std::nullopt;
-        value = value * 10 + (text[at] - '0');
-    }
-    return value;
-}
-
-bool Expect(std::string_view text, size_t& at, char c)
-{
-    if (at >= text.size() || text[at] != c)
-        return false;
-    ++at;
-    return true;
-}
-
-enum class ValueProblem { None, DecimalComma, NoNumber, OutOfRange };
-
-// "1,5" and "1.234,5", for which it gives the number as it is written with a decimal point.
-std::optional<std::string> WithDecimalPoint(std::string_view text)
-{
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-        return std::nullopt;
-    auto whole = text.substr(0, comma);
-    std::string sign;
-    if (!whole.empty() && (whole.front() == '-' || whole.front() == '+')) {
-        sign = whole.front() == '-' ? "-" : "";
-        whole.remove_prefix(1);
-    }
-    if (!AllDigits(text.substr(comma + 1)))
-        return std::nullopt;
-    std::string digits;
-    // Points that group thousands: 1.234.567,8
-    size_t group = 0;
-    for (size_t at = 0; at <= whole.size(); ++at) {
-        if (at == whole.size() || whole[at] == '.') {
-            const auto part = whole.substr(group, at - group);
-            if (!AllDigits(part) || (group > 0 && part.size() != 3)
-                || (group == 0 && at < whole.size() && part.size() > 3))
-                return std::nullopt;
-            digits += part;
-            group = at + 1;
-        }
-    }
-    return sign + digits + '.' + std::string(text.substr(comma + 1));
-}
-
-// A number with a decimal point and an optional exponent.
-ValueProblem ReadNumber(std::string_view text, double& value)
-{
-    size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    const size_t wholeStart = at;
-    while (at < text.size() && IsDigit(text[at]))
-        ++at;
-    size_t digitCount = at - wholeStart;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fractionStart = ++at;
-        while (at < text.size() && IsDigit(text[at]))
-            ++at;
-        digitCount += at - fractionStart;
-    }
-    if (digitCount == 0)
-        return WithDecimalPoint(text) ? ValueProblem::DecimalComma : ValueProblem::NoNumber;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-            ++at;
-        const size_t exponentStart = at;
-        while (at < text.size() && IsDigit(text[at]))
-            ++at;
-        if (at == exponentStart)
-            return ValueProblem::NoNumber;
-    }
-    if (at != text.size())
-        return WithDecimalPoint(text) ? ValueProblem::DecimalComma : ValueProblem::NoNumber;
-
-    // from_chars takes no plus sign.
-    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return ValueProblem::OutOfRange;
-    return ValueProblem::None;
-}
-
-struct Cell
-{
-    std::string_view text; // without its quotes
-    int line = 0;
-};
-
-// A file's bytes, mapped where it can be.
-class FileBytes
-{
-public:
-    explicit FileBytes(const QString& path)
-        : m_file(path)
-    {
-        const QFileInfo info(path);
-        if (!info.exists())
-            throw Error(ErrorCode::FileNotFound, QString("There is no file '%1'.").arg(path));
-        if (info.isDir())
-            throw Error(ErrorCode::InvalidArgument, QString("'%1' is a folder, not a CSV file.").arg(path));
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw Error(ErrorCode::InputOutput, QString("Cannot read '%1': %2.").arg(path, m_file.errorString()));
-        const auto size = m_file.size();
-        if (auto* mapped = size > 0 ? m_file.map(0, size) : nullptr) {
-            m_bytes = {reinterpret_cast<const char*>(mapped), static_cast<size_t>(size)};
-            return;
-        }
-        m_read = m_file.readAll();
-        if (m_file.error() != QFileDevice::NoError)
-            throw Error(ErrorCode::InputOutput, QString("Cannot read '%1': %2.").arg(path, m_file.errorString()));
-        m_bytes = {m_read.constData(), static_cast<size_t>(m_read.size())};
-    }
-    Q_DISABLE_COPY_MOVE(FileBytes)
-
-    std::string_view Bytes() const { return m_bytes; }
-
-private:
-    QFile m_file;
-    QByteArray m_read;
-    std::string_view m_bytes;
-};
-
-// Records as RFC 4180 has them, with LF, CRLF or CR alone at their ends. Empty lines are skipped.
-class CsvReader
-{
-public:
-    CsvReader(std::string_view bytes, char separator, const QString& name)
-        : m_bytes(bytes)
-        , m_separator(separator)
-        , m_name(name)
-    {
-    }
-
-    // False at the end of the file.
-    bool Next(std::vector<Cell>& cells)
-    {
-        cells.clear();
-        while (m_at < m_bytes.size() && IsLineEnd()) {
-            SkipLineEnd();
-            ++m_line;
-        }
-        if (m_at >= m_bytes.size())
-            return false;
-        m_recordStart = m_at;
-        m_recordLine = m_line;
-        while (true) {
-            cells.push_back(ReadCell(cells.size()));
-            if (m_at >= m_bytes.size())
-                return true;
-            if (m_bytes[m_at] == m_separator) {
-                ++m_at;
-                continue;
-            }
-            SkipLineEnd();
-            ++m_line;
-            return true;
-        }
-    }
-
-    int RecordLine() const { return m_recordLine; }
-    // The record as it stands in the file, for a message.
-    std::string_view RecordText() const
-    {
-        auto text = m_bytes.substr(m_recordStart, m_at - m_recordStart);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.remove_suffix(1);
-        return text;
-    }
-
-private:
-    bool IsLineEnd() const { return m_bytes[m_at] == '\n' || m_bytes[m_at] == '\r'; }
-
-    void SkipLineEnd()
-    {
-        m_at += m_bytes[m_at] == '\r' && m_at + 1 < m_bytes.size() && m_bytes[m_at + 1] == '\n' ? 2 : 1;
-    }
-
-    // How many lines a quoted field spans beyond its first.
-    static int LineEnds(std::string_view text)
-    {
-        int count = 0;
-        for (size_t at = 0; at < text.size(); ++at)
-            count += text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
-        return count;
-    }
-
-    Cell ReadCell(size_t index)
-    {
-        if (m_buffers.size() <= index)
-            m_buffers.resize(index + 1);
-        const int line = m_line;
-        if (m_at < m_bytes.size() && m_bytes[m_at] == '"')
-            return {ReadQuoted(m_buffers[index], static_cast<int>(index) + 1), line};
-        const size_t start = m_at;
-        while (m_at < m_bytes.size() && m_bytes[m_at] != m_separator && !IsLineEnd())
-            ++m_at;
-        return {m_bytes.substr(start, m_at - start), line};
-    }
-
-    std::string_view ReadQuoted(std::string& buffer, int column)
-    {
-        const int line = m_line;
-        const size_t start = ++m_at;
-        buffer.clear();
-        bool escaped = false;
-        while (true) {
-            const auto quote = m_bytes.find('"', m_at);
-            if (quote == std::string_view::npos) {
-                throw BadImportData(QString("%1, line %2, column %3: the quoted field that begins here never ends.%4")
-                                        .arg(m_name)
-                                        .arg(line)
-                                        .arg(column)
-                                        .arg(NothingKept));
-            }
-            m_line += LineEnds(m_bytes.substr(m_at, quote - m_at));
-            buffer.append(m_bytes.substr(m_at, quote - m_at));
-            m_at = quote + 1;
-            if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                buffer += '"';
-                escaped = true;
-                ++m_at;
-                continue;
-            }
-            break;
-        }
-        if (m_at < m_bytes.size() && m_bytes[m_at] != m_separator && !IsLineEnd()) {
-            throw BadImportData(QString("%1, line %2, column %3: after the closing quote comes %4; a quote within a "
-                                        "quoted field is written twice.%5")
-                                    .arg(m_name)
-                                    .arg(m_line)
-                                    .arg(column)
-                                    .arg(Quoted(m_bytes.substr(m_at, 1)), NothingKept));
-        }
-        return escaped ? std::string_view(buffer) : m_bytes.substr(start, m_at - 1 - start);
-    }
-
-    std::string_view m_bytes;
-    char m_separator;
-    const QString& m_name;
-    size_t m_at = 0;
-    int m_line = 1;
-    size_t m_recordStart = 0;
-    int m_recordLine = 1;
-    std::deque<std::string> m_buffers; // for quoted fields that hold quotes; growing it moves none
-};
-
-Error NoCsv(const QString& path, const QString& reason)
-{
-    return Error(ErrorCode::InvalidArgument,
-                 QString("'%1' is no CSV file that can be imported: %2.").arg(path, reason));
-}
-
-// The separator that the header line shows: the one of the three that stands there most often outside quotes.
-char FindSeparator(std::string_view bytes, const QString& path)
-{
-    int tabs = 0, semicolons = 0, commas = 0;
-    bool quoted = false;
-    for (const char c : bytes) {
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == '\n' || c == '\r')
-            break;
-        tabs += c == '\t';
-        semicolons += c == ';';
-        commas += c == ',';
-    }
-    if (tabs + semicolons + commas == 0)
-        throw NoCsv(path, "its first line has no comma, semicolon or tab between headings");
-    if (tabs >= semicolons && tabs >= commas)
-        return '\t';
-    return semicolons >= commas ? ';' : ',';
-}
 
 // One file, read as far as its header line.
 struct Source
@@ -742,131 +402,23 @@ QStringList NamesAlong(const QString& path)
     return names;
 }
 
-// The item at the end of the names, with the groups along them made where they are missing. Gives the paths that it
-// made.
-int MakeItem(Database& database, const QStringList& names, QStringList& made)
-{
-    std::optional<int> parent;
-    QString reached;
-    for (qsizetype index = 0; index < names.size(); ++index) {
-        const auto& name = names[index];
-        reached += (reached.isEmpty() ? "" : "/") + name;
-        const auto parentId = parent ? Variant(*parent) : Variant();
-        auto found = database.Select("SELECT id, is_group FROM items WHERE parent_id IS ? AND name = ? ORDER BY id",
-                                     parentId, name);
-        if (found.Next()) {
-            if (!found.Flag(1))
-                throw Error(ErrorCode::InvalidArgument, QString("'%1' is a favourite, not a group.").arg(reached));
-            parent = found.Int(0);
-            continue;
-        }
-        const auto icon = index + 1 == names.size() ? Icon::Area : Icon::Group;
-        database.Run("INSERT INTO items (parent_id, name, icon_id) VALUES (?, ?, ?)", parentId, name, icon);
-        parent = database.LastInsertedID();
-        database.Run("INSERT INTO item_permissions VALUES (?, ?, ?)", *parent, EveryoneID, RightView);
-        made << reached;
-    }
-    return *parent;
-}
-
-// A snapshot and a trend for a tag of samples, an alarm for a tag of events: as in the sample plant.
+// The tag's attributes that the item does not have yet, with names that the tree can show.
 void AddAttributes(Database& database, int itemId, const QString& itemPath, const TagUse& tag, QStringList& added)
 {
-    if (database.Exists("SELECT 1 FROM attributes WHERE item_id = ? AND tag_id = ?", itemId, tag.id))
-        return;
-    std::vector<std::tuple<QString, AttributeDataFormat, AttributeDataType>> attributes;
-    if (tag.hasSamples) {
-        attributes = {{tag.name, AttributeDataFormat::SingleValue, AttributeDataType::Double},
-                      {tag.name + " Trend", AttributeDataFormat::TimeSeries, AttributeDataType::Double}};
-    } else {
-        attributes = {{tag.name, AttributeDataFormat::TramelAlarm, AttributeDataType::Unknown}};
-    }
-    for (const auto& [name, format, type] : attributes) {
+    for (const auto& attribute : tree::MissingTagAttributes(database, itemId, tag.id, tag.name, tag.hasSamples)) {
+        const auto& name = attribute.name;
         if (name.size() > LongestName) {
             throw BadImportData(QString("%1: %2 makes the attribute %3, but a name has at most %4 characters.%5")
                                     .arg(tag.firstSeen, Quoted(tag.name.toStdString()), Quoted(name.toStdString()))
                                     .arg(LongestName)
                                     .arg(NothingKept));
         }
-        if (database.Exists("SELECT 1 FROM attributes WHERE item_id = ? AND name = ?", itemId, name)) {
-            throw Error(ErrorCode::DuplicateKey,
-                        QString("'%1' has an attribute '%2' of another tag already.").arg(itemPath, name));
-        }
-        database.Run("INSERT INTO attributes (item_id, name, format, data_type, tag_id) VALUES (?, ?, ?, ?, ?)", itemId,
-                     name, format, type, tag.id);
-        const int id = database.LastInsertedID();
-        database.Run("INSERT INTO attribute_properties VALUES (?, 'Tag', ?)", id, tag.name);
-        database.Run("INSERT INTO attribute_permissions VALUES (?, ?, ?)", id, EveryoneID, RightView | RightRead);
+        tree::AddTagAttribute(database, itemId, itemPath, tag.id, tag.name, attribute);
         added << name;
     }
 }
 
 } // namespace
-
-namespace csv {
-
-std::optional<qint64> ReadTime(std::string_view text)
-{
-    using namespace std::chrono;
-    size_t at = 0;
-    const auto year = Digits(text, at, 4);
-    if (!year || !Expect(text, at, '-'))
-        return std::nullopt;
-    const auto month = Digits(text, at, 2);
-    if (!month || !Expect(text, at, '-'))
-        return std::nullopt;
-    const auto day = Digits(text, at, 2);
-    if (!day || !(Expect(text, at, ' ') || Expect(text, at, 'T')))
-        return std::nullopt;
-    const auto hour = Digits(text, at, 2);
-    if (!hour || !Expect(text, at, ':'))
-        return std::nullopt;
-    const auto minute = Digits(text, at, 2);
-    if (!minute)
-        return std::nullopt;
-    int second = 0, millisecond = 0;
-    if (Expect(text, at, ':')) {
-        const auto seconds = Digits(text, at, 2);
-        if (!seconds)
-            return std::nullopt;
-        second = *seconds;
-        if (Expect(text, at, '.')) {
-            int scale = 100;
-            const size_t start = at;
-            for (; at < text.size() && IsDigit(text[at]) && at - start < 3; ++at, scale /= 10)
-                millisecond += (text[at] - '0') * scale;
-            if (at == start || (at < text.size() && IsDigit(text[at])))
-                return std::nullopt;
-        }
-    }
-    int offsetMinutes = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        const int sign = text[at++] == '-' ? -1 : 1;
-        const auto hours = Digits(text, at, 2);
-        if (!hours || !Expect(text, at, ':'))
-            return std::nullopt;
-        const auto minutes = Digits(text, at, 2);
-        if (!minutes || *hours > 23 || *minutes > 59)
-            return std::nullopt;
-        offsetMinutes = sign * (*hours * 60 + *minutes);
-    } else {
-        Expect(text, at, 'Z');
-    }
-    if (at != text.size())
-        return std::nullopt;
-
-    const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
-                              std::chrono::day(static_cast<unsigned>(*day))};
-    if (!date.ok() || *hour > 23 || *minute > 59 || second > 59)
-        return std::nullopt;
-    const Time time =
-        sys_days(date) + hours(*hour) + minutes(*minute - offsetMinutes) + seconds(second) + milliseconds(millisecond);
-    if (!protocol::IsCalendarTime(time))
-        return std::nullopt;
-    return ToMilliseconds(time);
-}
-
-} // namespace csv
 
 ImportReport ImportCsv(Database& database, const QStringList& paths, const std::optional<QString>& itemPath,
                        const std::function<void()>& waiting)
@@ -892,7 +444,7 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
         database.WaitWhileBusy(Deadline::max());
         transaction.emplace(database, Transaction::Mode::Write);
     }
-    const auto itemId = names.isEmpty() ? 0 : MakeItem(database, names, report.createdGroups);
+    const auto itemId = names.isEmpty() ? 0 : tree::MakeGroups(database, names, report.createdGroups);
     Importer importer(database);
     for (const auto& source : sources) {
         auto& file = report.files.emplace_back();

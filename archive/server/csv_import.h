@@ -1,28 +1,16 @@
 // Loads samples and events from CSV files into an archive, even while it is served. docs/archive.md has the forms.
 #pragma once
 
+#include "archive/server/csv_reader.h"
 #include "archive/server/database.h"
-#include "platform/core/error.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace vellum::archive {
-
-// A cell, a row or a quoted field that cannot be read. Its description names the file, the line, the column and the
-// text. Whatever else stops an import (a missing file, no CSV, a store that fails) is an Error of another kind.
-class BadImportData : public Error
-{
-public:
-    explicit BadImportData(const QString& description)
-        : Error(ErrorCode::TypeMismatch, description)
-    {
-    }
-};
 
 // What a file's header line says it holds.
 enum class CsvForm { Samples, Events, WideSamples };
@@ -55,13 +43,5 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
 
 // One line a file, and one for what was created.
 QStringList DescribeImport(const ImportReport& report);
-
-namespace csv {
-
-// Milliseconds since 1970 in UTC from "YYYY-MM-DD HH:MM[:SS[.fff]]", with "T" for the blank and an optional "Z",
-// "+HH:MM" or "-HH:MM"; nothing for any other text.
-std::optional<qint64> ReadTime(std::string_view text);
-
-} // namespace csv
 
 } // namespace vellum::archive

@@ -2,6 +2,7 @@
 
 #include "archive/protocol/failure.h"
 #include "archive/protocol/parameter_values.h"
+#include "archive/server/accounts.h"
 #include "archive/server/setup.h"
 
 #include <QSet>
@@ -273,5 +274,61 @@ std::vector<int> TreeEditor::Delete(int itemId)
     m_database.Run("DELETE FROM items WHERE id = ?", itemId);
     return deleted;
 }
+
+namespace tree {
+
+int MakeGroups(Database& database, const QStringList& names, QStringList& made)
+{
+    std::optional<int> parent;
+    QString reached;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const auto& name = names[index];
+        reached += (reached.isEmpty() ? "" : "/") + name;
+        const auto parentId = parent ? Variant(*parent) : Variant();
+        auto found = database.Select("SELECT id, is_group FROM items WHERE parent_id IS ? AND name = ? ORDER BY id",
+                                     parentId, name);
+        if (found.Next()) {
+            if (!found.Flag(1))
+                throw Error(ErrorCode::InvalidArgument, QString("'%1' is a favourite, not a group.").arg(reached));
+            parent = found.Int(0);
+            continue;
+        }
+        const auto icon = index + 1 == names.size() ? Icon::Area : Icon::Group;
+        database.Run("INSERT INTO items (parent_id, name, icon_id) VALUES (?, ?, ?)", parentId, name, icon);
+        parent = database.LastInsertedID();
+        database.Run("INSERT INTO item_permissions VALUES (?, ?, ?)", *parent, EveryoneID, RightView);
+        made << reached;
+    }
+    return *parent;
+}
+
+std::vector<TagAttribute> MissingTagAttributes(Database& database, int groupId, int tagId, const QString& tag,
+                                               bool hasSamples)
+{
+    if (database.Exists("SELECT 1 FROM attributes WHERE item_id = ? AND tag_id = ?", groupId, tagId))
+        return {};
+    if (hasSamples) {
+        return {{tag, AttributeDataFormat::SingleValue, AttributeDataType::Double},
+                {tag + " Trend", AttributeDataFormat::TimeSeries, AttributeDataType::Double}};
+    }
+    return {{tag, AttributeDataFormat::TramelAlarm, AttributeDataType::Unknown}};
+}
+
+void AddTagAttribute(Database& database, int groupId, const QString& groupPath, int tagId, const QString& tag,
+                     const TagAttribute& attribute)
+{
+    const auto& [name, format, type] = attribute;
+    if (database.Exists("SELECT 1 FROM attributes WHERE item_id = ? AND name = ?", groupId, name)) {
+        throw Error(ErrorCode::DuplicateKey,
+                    QString("'%1' has an attribute '%2' of another tag already.").arg(groupPath, name));
+    }
+    database.Run("INSERT INTO attributes (item_id, name, format, data_type, tag_id) VALUES (?, ?, ?, ?, ?)", groupId,
+                 name, format, type, tagId);
+    const int id = database.LastInsertedID();
+    database.Run("INSERT INTO attribute_properties VALUES (?, 'Tag', ?)", id, tag);
+    database.Run("INSERT INTO attribute_permissions VALUES (?, ?, ?)", id, EveryoneID, RightView | RightRead);
+}
+
+} // namespace tree
 
 } // namespace vellum::archive

@@ -12,6 +12,32 @@ inline constexpr qsizetype LongestName = 255;
 // A tab, a line break or another control character, which no name of the tree may hold.
 bool HoldsControlCharacter(const QString& name);
 
+// What a tool such as the import makes for an administrator, with no caller's rights to check: groups, and the
+// attributes of tags, as in the sample plant.
+namespace tree {
+
+// The group at the end of the names, with the groups along them made where they are missing, which "Everyone" may view;
+// the last is an area. Gives the paths that it made.
+int MakeGroups(Database& database, const QStringList& names, QStringList& made);
+
+struct TagAttribute
+{
+    QString name;
+    AttributeDataFormat format;
+    AttributeDataType type;
+};
+
+// What a tag gets in a group: a snapshot and a trend for a tag of samples, an alarm for a tag of events alone. Nothing
+// when the group has an attribute of the tag already.
+std::vector<TagAttribute> MissingTagAttributes(Database& database, int groupId, int tagId, const QString& tag,
+                                               bool hasSamples);
+
+// Adds one of them, which "Everyone" may read. Raises when the group has an attribute of that name already.
+void AddTagAttribute(Database& database, int groupId, const QString& groupPath, int tagId, const QString& tag,
+                     const TagAttribute& attribute);
+
+} // namespace tree
+
 class TreeEditor
 {
 public:

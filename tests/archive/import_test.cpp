@@ -138,52 +138,6 @@ protected:
 
 } // namespace
 
-TEST(CsvTime, ReadsTheDocumentedFormsAlone)
-{
-    const std::pair<const char*, std::optional<qint64>> cases[] = {
-        {"2024-05-03 12:00", Utc(May3, 12h)},
-        {"2024-05-03 12:00:30", Utc(May3, 12h, 0min, 30s)},
-        {"2024-05-03T12:00:30", Utc(May3, 12h, 0min, 30s)},
-        {"2024-05-03 12:00:30.250", Utc(May3, 12h, 0min, 30s, 250ms)},
-        {"2024-05-03 12:00:30.25", Utc(May3, 12h, 0min, 30s, 250ms)},
-        {"2024-05-03 12:00:30.5", Utc(May3, 12h, 0min, 30s, 500ms)},
-        {"2024-05-03 12:00:30.007", Utc(May3, 12h, 0min, 30s, 7ms)},
-        {"2024-05-03 12:00Z", Utc(May3, 12h)},
-        {"2024-05-03T14:00:00+02:00", Utc(May3, 12h)},
-        {"2024-05-03 07:30-04:30", Utc(May3, 12h)},
-        {"2024-05-03 00:30:00.125+01:00", Utc(2024y / May / 2, 23h, 30min, 0s, 125ms)},
-        {"2024-02-29 23:59:59.999", Utc(2024y / February / 29, 23h, 59min, 59s, 999ms)},
-        {"0001-01-01 00:00", Utc(1y / January / 1, 0h)},
-        {"9999-12-31 23:59:59.999", Utc(9999y / December / 31, 23h, 59min, 59s, 999ms)},
-        {"", std::nullopt},
-        {"2024-05-03", std::nullopt},
-        {"2024-5-3 12:00", std::nullopt},
-        {"03.05.2024 12:00", std::nullopt},
-        {"2024/05/03 12:00", std::nullopt},
-        {"2024-05-03  12:00", std::nullopt},
-        {"2024-05-03 12", std::nullopt},
-        {"2024-05-03 12:00:30.", std::nullopt},
-        {"2024-05-03 12:00:30.1234", std::nullopt},
-        {"2024-05-03 12:00:30,250", std::nullopt},
-        {"2024-05-03 12:00+0200", std::nullopt},
-        {"2024-05-03 12:00+02", std::nullopt},
-        {"2024-05-03 12:00 Z", std::nullopt},
-        {"2024-05-03 12:00ZZ", std::nullopt},
-        {"2023-02-29 12:00", std::nullopt},
-        {"2024-04-31 12:00", std::nullopt},
-        {"2024-13-01 12:00", std::nullopt},
-        {"2024-05-03 24:00", std::nullopt},
-        {"2024-05-03 12:60", std::nullopt},
-        {"2024-05-03 12:00:60", std::nullopt},
-        {"2024-05-03 12:00+24:00", std::nullopt},
-        {"0000-12-31 12:00", std::nullopt},
-        {"0001-01-01 00:30+01:00", std::nullopt},
-        {"1714737600000", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(archive::csv::ReadTime(text), expected) << text;
-}
-
 TEST_F(Import, ValuesAreKeptAsWritten)
 {
     const std::pair<const char*, Variant> cases[] = {

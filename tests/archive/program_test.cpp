@@ -101,8 +101,8 @@ TEST_F(Program, AcknowledgedSaveSurvivesAKill)
     EXPECT_EQ(m_server.exitCode(), 0);
 }
 
-// An import holds the store for writing longer than a statement waits by itself. The simulator waits for it without a
-// word, and writes on once it can.
+// An import holds the store for writing longer than a statement waits by itself (ten seconds), and longer than a tick
+// that began just before could wait. The simulator waits for it without a word, and writes on once it can.
 TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
 {
     Init("--sample");
@@ -116,7 +116,7 @@ TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
     Time released;
     {
         const archive::Transaction importing(*store, archive::Transaction::Mode::Write);
-        std::this_thread::sleep_for(11s);
+        std::this_thread::sleep_for(13s);
         released = Now();
     }
     QElapsedTimer timer;

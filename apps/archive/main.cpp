@@ -78,14 +78,16 @@ void Tick(archive::Database& database)
     transaction.Commit();
 }
 
-// While an import holds the store, the simulator waits for the next tick; the tick that finds the store free writes the
-// minutes that were missed, as they follow from the time.
-void TickWhenFree(archive::Database& database)
+// While an import holds the store, the simulator waits for the next tick, even the first before the archive serves; the
+// tick that finds the store free writes the minutes that were missed, as they follow from the time. Gives any other
+// failure.
+std::optional<Error> TickUnlessBusy(archive::Database& database)
 {
     database.WaitWhileBusy(std::chrono::steady_clock::now() + 1s);
-    const auto error = Attempt([&] { Tick(database); });
-    if (error && !error->Is(ArchiveError::Busy))
-        ReportEvent({"vellum-archive", EventType::Error, error->Description()});
+    auto error = Attempt([&] { Tick(database); });
+    if (error && error->Is(ArchiveError::Busy))
+        return std::nullopt;
+    return error;
 }
 
 // A whole number from `least` to `most`.
@@ -150,8 +152,8 @@ void Serve(const QStringList& arguments)
     const auto simulated = parser.isSet(simulateOption) ? archive::OpenArchive(path) : nullptr;
     if (simulated && !sample::HoldsSamplePlant(*simulated))
         throw BadUsage("--simulate needs an archive that was created with --sample.");
-    if (simulated)
-        Tick(*simulated);
+    if (const auto error = simulated ? TickUnlessBusy(*simulated) : std::nullopt)
+        throw *error;
 
     KeepMemoryBetweenRequests();
     const StopSignal stop;
@@ -159,8 +161,10 @@ void Serve(const QStringList& arguments)
     Print("vellum-archive: listening on http://" + server.Address().ToText());
     if (!simulated)
         return stop.Wait();
-    while (!stop.WaitFor(1s))
-        TickWhenFree(*simulated);
+    while (!stop.WaitFor(1s)) {
+        if (const auto error = TickUnlessBusy(*simulated))
+            ReportEvent({"vellum-archive", EventType::Error, error->Description()});
+    }
 }
 
 void Passwd(const QStringList& arguments)

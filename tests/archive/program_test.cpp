@@ -101,12 +101,11 @@ TEST_F(Program, AcknowledgedSaveSurvivesAKill)
     EXPECT_EQ(m_server.exitCode(), 0);
 }
 
-// An import holds the store for writing longer than a statement waits by itself (ten seconds), and longer than a tick
-// that began just before could wait. The simulator waits for it without a word, and writes on once it can.
+// An import holds the store for writing from before the archive starts, and longer than a statement waits by itself
+// (ten seconds). The simulator waits for it without a word, and writes on once it can.
 TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
 {
     Init("--sample");
-    Serve({"--simulate"});
     const auto store = archive::OpenArchive(m_folder.filePath("archive.db"));
     const auto latest = [&] {
         auto row = store->Select("SELECT max(time) FROM samples");
@@ -116,7 +115,9 @@ TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
     Time released;
     {
         const archive::Transaction importing(*store, archive::Transaction::Mode::Write);
-        std::this_thread::sleep_for(13s);
+        const auto until = std::chrono::steady_clock::now() + 13s;
+        Serve({"--simulate"});
+        std::this_thread::sleep_until(until);
         released = Now();
     }
     QElapsedTimer timer;

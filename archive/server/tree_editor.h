@@ -1,5 +1,5 @@
-// Changes to items and attributes on behalf of one caller. Each runs inside its caller's transaction and raises when
-// a right is missing or a value is not accepted.
+// Changes to items and attributes, on behalf of one caller or of an administrator's tool such as the import. Each runs
+// inside its caller's transaction and raises when a right is missing or a value is not accepted.
 #pragma once
 
 #include "archive/server/tree_view.h"

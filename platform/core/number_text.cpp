@@ -1,5 +1,6 @@
 #include "platform/core/number_text.h"
 
+#include "platform/core/digits_and_direction.h"
 #include "platform/core/error.h"
 #include "platform/core/user_locale.h"
 
@@ -21,19 +22,34 @@ QString Format(double value, char form, int precision)
     return negativeZero ? locale.toString(0.0, form, precision) : text;
 }
 
-// Qt writes an exponent sign of several characters, such as the Swedish "×10^", but does not read it.
-double ReadWithLongExponent(QStringView text, const QLocale& locale, bool& ok)
+QString WithoutMarks(QStringView text)
 {
-    const auto sign = locale.exponential();
-    const auto at = text.indexOf(sign);
-    if (sign.size() < 2 || at < 0)
-        return 0;
-    bool hasMantissa = false;
-    const double mantissa = locale.toDouble(text.first(at), &hasMantissa);
-    const int exponent = locale.toInt(text.sliced(at + sign.size()), &ok);
-    ok = ok && hasMantissa;
-    const auto plain = QByteArray::number(mantissa, 'f', QLocale::FloatingPointShortest);
-    return ok ? (plain + 'e' + QByteArray::number(exponent)).toDouble(&ok) : 0;
+    QString plain = WithLatinDigits(text);
+    plain.removeIf([](QChar c) { return IsDirectionMark(c.unicode()); });
+    return plain;
+}
+
+// The number in Latin digits with a point, as people also type it where the locale has digits of its own. Qt does not
+// read back its own text either where the locale's signs hold direction marks or its exponent is several characters,
+// such as the Swedish "×10^". A point is read as the decimal point only where it does not group thousands.
+double ReadAsLatin(QStringView text, const QLocale& locale, bool& ok)
+{
+    ok = false;
+    QString plain = WithoutMarks(text);
+    if (const QString exponent = WithoutMarks(locale.exponential()); exponent.size() > 1)
+        plain.replace(exponent, QStringLiteral("e"));
+    for (const QString& sign : {WithoutMarks(locale.negativeSign()), QStringLiteral("\u2212")}) {
+        if (!sign.isEmpty())
+            plain.replace(sign, QStringLiteral("-"));
+    }
+    if (locale.decimalPoint() != u".") {
+        if (locale.groupSeparator() == u"." && plain.contains(u'.'))
+            return 0;
+        plain.replace(locale.decimalPoint(), QStringLiteral("."));
+    }
+    QLocale latin = QLocale::c();
+    latin.setNumberOptions(QLocale::RejectGroupSeparator);
+    return latin.toDouble(plain, &ok);
 }
 
 } // namespace
@@ -44,7 +60,7 @@ std::optional<double> ParseNumber(QStringView text)
     const QLocale locale = UserLocale();
     double value = locale.toDouble(text.trimmed(), &ok);
     if (!ok)
-        value = ReadWithLongExponent(text.trimmed(), locale, ok);
+        value = ReadAsLatin(text.trimmed(), locale, ok);
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 

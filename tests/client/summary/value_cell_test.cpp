@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimeEdit>
 
 namespace vellum::client {
 namespace {
@@ -286,6 +287,32 @@ TEST_F(ValueCell, PickedDateIsTakenInEveryScript)
             EXPECT_EQ(cell->Value(), FormatGeneralDate(At("2024-01-29 08:30:00")));
             Press(Qt::Key_Return);
             EXPECT_EQ(events, QStringList({"Change", "KeyDown"})) << name << " " << pattern;
+        }
+    }
+    EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(ValueCell, WhatThePickerShowsCanBeTyped)
+{
+    // The time as the picker shows it, in the locale's digits and with its own AM or PM, after the date in Latin digits
+    // or in the locale's own.
+    for (const auto* name : {"ar_EG", "fa_IR", "he_IL", "ja_JP", "es_ES", "mr_IN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        for (const Time time : {At("2026-12-28 12:30:00"), At("2026-12-28 00:30:05")}) {
+            Edit(CellControlType::DateTime, FormatGeneralDate(time));
+            cell->SetDateTimeFormat(GetDefaultDateTimeFormat(false));
+            Press(Qt::Key_F4);
+            const QString shownTime = ChildOf<QTimeEdit>(Popup(), "dtpTime").text();
+            Press(Qt::Key_Escape);
+            const QDate day = ToLocal(time).date;
+            for (const QString& date :
+                 {FormatDateTime(time, ShortDatePattern()), UserLocale().toString(day, ShortDatePattern())}) {
+                cell->setFocus();
+                cell->SelectAll();
+                TypeText(date + ' ' + shownTime);
+                Press(Qt::Key_Return);
+                EXPECT_EQ(cell->Value(), FormatGeneralDate(time)) << name << " " << Visible(date + ' ' + shownTime);
+            }
         }
     }
     EXPECT_TRUE(prompts.Asked().empty());

@@ -53,16 +53,6 @@ TEST(DateParser, ReadsWhatPeopleType)
         EXPECT_FALSE(ParseDateTime(text)) << text;
 }
 
-// Marks that show nothing, such as the right-to-left marks of Arabic dates, written so that a failure shows them.
-QString Visible(const QString& text)
-{
-    QString shown;
-    for (const char32_t c : text.toUcs4())
-        shown += QChar::category(c) == QChar::Other_Format ? QString("<U+%1>").arg(uint(c), 4, 16, QChar('0'))
-                                                           : QString::fromUcs4(&c, 1);
-    return shown;
-}
-
 TEST(DateParser, ReadsBackWhatIsShownInEveryLocale)
 {
     // A day above 12, midnight, noon and the leap day, besides a day and month that could change places.

@@ -231,6 +231,11 @@ TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
     EXPECT_EQ(cell->Value(), "7200");
     EXPECT_EQ(cell->FormattedText(), "2 Hours");
     EXPECT_EQ(events, QStringList("Change"));
+
+    Press(Qt::Key_F4);
+    TypeText(QString::fromUtf16(u"\u0664\u0665")); // 45 in Arabic digits
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->FormattedText(), "45 Hours");
 }
 
 TEST_F(ValueCell, PickingTheStoredValueChangesNothingUnlessItWasTypedOver)

@@ -21,13 +21,20 @@ bool IsDirectionMark(char32_t c)
 
 QString WithLatinDigits(QStringView text)
 {
-    QString latin;
-    latin.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c >= 0x80 && QChar::category(c) == QChar::Number_DecimalDigit)
-            latin += QChar(u'0' + QChar::digitValue(c));
-        else
-            latin += QString::fromUcs4(&c, 1);
+    QString latin = text.toString();
+    for (qsizetype at = 0; at < latin.size(); ++at) {
+        const QChar c = latin[at];
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.isHighSurrogate() && at + 1 < latin.size() && latin[at + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, latin[at + 1]);
+            if (QChar::category(code) == QChar::Number_DecimalDigit)
+                latin.replace(at, 2, QChar(u'0' + QChar::digitValue(code)));
+            else
+                ++at;
+        } else if (c.category() == QChar::Number_DecimalDigit) {
+            latin[at] = QChar(u'0' + c.digitValue());
+        }
     }
     return latin;
 }

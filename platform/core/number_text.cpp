@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/core/user_locale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,12 +30,30 @@ QString WithoutMarks(QStringView text)
     return plain;
 }
 
+// Most texts that come this far are dates or words, and one character tells. Every locale writes its numbers with
+// only these of the ASCII characters.
+bool MayBeNumber(QStringView text, const QLocale& locale)
+{
+    const auto plainlyNot = [](QChar c) {
+        return c.unicode() < 0x80 && !QStringView(u"0123456789+-.,eE^").contains(c);
+    };
+    if (std::ranges::any_of(text, plainlyNot))
+        return false;
+    const QString signs = locale.decimalPoint() + locale.exponential() + locale.negativeSign() + locale.positiveSign();
+    return std::ranges::all_of(text, [&signs](QChar c) {
+        return c.unicode() < 0x80 || c.isDigit() || c.isSurrogate() || IsDirectionMark(c.unicode()) || c == u'\u2212'
+            || signs.contains(c);
+    });
+}
+
 // The number in Latin digits with a point, as people also type it where the locale has digits of its own. Qt does not
 // read back its own text either where the locale's signs hold direction marks or its exponent is several characters,
 // such as the Swedish "×10^". A point is read as the decimal point only where it does not group thousands.
 double ReadAsLatin(QStringView text, const QLocale& locale, bool& ok)
 {
     ok = false;
+    if (!MayBeNumber(text, locale))
+        return 0;
     QString plain = WithoutMarks(text);
     if (const QString exponent = WithoutMarks(locale.exponential()); exponent.size() > 1)
         plain.replace(exponent, QStringLiteral("e"));

@@ -1,5 +1,6 @@
 #include "client/foundation/period_text.h"
 
+#include "platform/core/digits_and_direction.h"
 #include "platform/core/error.h"
 #include "platform/core/interval_text.h"
 #include "platform/core/number_text.h"
@@ -38,10 +39,11 @@ double GetRegExpNumber(const QString& text, const QString& pattern)
     return match.captured(1).toDouble();
 }
 
-double TypedSeconds(const QString& text)
+double TypedSeconds(const QString& typed)
 {
-    if (const auto plain = ParseNumber(text))
+    if (const auto plain = ParseNumber(typed))
         return *plain;
+    const QString text = WithLatinDigits(typed);
     if (!text.contains(QRegularExpression("[0-9]")))
         return 1;
     double seconds = 0;

@@ -1,6 +1,7 @@
 #include "client/summary/parameter_grid.h"
 
 #include "client/foundation/drawing.h"
+#include "platform/core/digits_and_direction.h"
 #include "platform/ui/clipboard.h"
 
 #include <QHeaderView>
@@ -35,6 +36,7 @@ protected:
         QStyledItemDelegate::initStyleOption(option, cell);
         option->state.setFlag(QStyle::State_Selected, m_grid.IsHighlighted(cell));
         option->state.setFlag(QStyle::State_HasFocus, false);
+        option->text = IsolateDirection(option->text);
     }
 
 private:

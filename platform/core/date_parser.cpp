@@ -1,5 +1,6 @@
 #include "platform/core/date_parser.h"
 
+#include "platform/core/digits_and_direction.h"
 #include "platform/core/user_locale.h"
 
 #include <QRegularExpression>
@@ -23,9 +24,12 @@ struct Conventions
 
     explicit Conventions(const QLocale& userLocale);
     void AddNames(const QLocale& language);
+    void ReadClocks();
 
     QLocale locale;
-    std::vector<Word> words; // the longest first
+    std::vector<Word> words;  // the longest first
+    QRegularExpression clock; // a time of day, with the marks of the locale's 12-hour clock and of the English one
+    QStringList afternoon;    // those of the marks that stand for PM, in small letters
     bool dayFirst = false;
     bool yearFirst = false;
     bool dotted = false;
@@ -51,6 +55,44 @@ Conventions::Conventions(const QLocale& userLocale)
     }
     std::erase_if(words, [](const Word& word) { return word.text.isEmpty(); });
     std::ranges::stable_sort(words, std::greater(), [](const Word& word) { return word.text.size(); });
+    ReadClocks();
+}
+
+QString WithoutBlanks(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
+// The marks are those that the time picker shows, "م" in Arabic, as well as the English ones.
+void Conventions::ReadClocks()
+{
+    const auto plain = [](QString mark) {
+        mark.removeIf([](QChar c) { return IsDirectionMark(c.unicode()); });
+        return mark.trimmed();
+    };
+    QStringList marks = {"am", "pm"};
+    for (const QString& own : {plain(locale.amText()), plain(locale.pmText())}) {
+        if (!own.isEmpty() && !marks.contains(own, Qt::CaseInsensitive))
+            marks << own;
+    }
+    afternoon = QStringList{"pm", "p", WithoutBlanks(plain(locale.pmText()).toLower())};
+    std::ranges::stable_sort(marks, std::greater(), &QString::size);
+    // "p. m." may be typed with any blank, or none, where the locale has a no-break space.
+    static const QRegularExpression blanks("\\s+", QRegularExpression::UseUnicodePropertiesOption);
+    QStringList escaped;
+    for (const QString& mark : marks) {
+        QString loose;
+        for (const QString& part : mark.split(blanks))
+            loose += (loose.isEmpty() ? "" : "\\s*") + QRegularExpression::escape(part);
+        escaped << loose;
+    }
+    // A mark ends where a word would; after an hour alone it must be whole, not just "a" or "p".
+    const QString whole = "(?:" + escaped.join('|') + ")(?![\\p{L}\\p{M}\\p{N}_])";
+    const QString any = "(" + escaped.join('|') + "|a|p)(?![\\p{L}\\p{M}\\p{N}_])";
+    clock.setPattern(R"((?:(?<=\d)T|(?<![\d:]))(\d{1,2})(?::(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3}))?)?|(?=\s*)" + whole
+                     + R"())(?![\d:])(?:\s*)" + any + ")?");
+    clock.setPatternOptions(QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 void Conventions::AddNames(const QLocale& language)
@@ -74,19 +116,15 @@ const Conventions& UserConventions()
 }
 
 // Cuts the time of day out of the text. Gives nothing when there is none, an invalid time when it cannot be.
-std::optional<QTime> TakeTime(QString& text)
+std::optional<QTime> TakeTime(QString& text, const Conventions& conventions)
 {
-    static const QRegularExpression clock(
-        R"((?:(?<=\d)T|(?<![\d:]))(\d{1,2})(?::(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3}))?)?|(?=\s*[ap]m\b)))"
-        R"((?![\d:])(?:\s*([ap])m?\b)?)",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const auto match = clock.match(text);
+    const auto match = conventions.clock.match(text);
     if (!match.hasMatch())
         return std::nullopt;
 
     int hour = match.captured(1).toInt();
     if (const QString half = match.captured(5).toLower(); !half.isEmpty() && hour <= 12)
-        hour = hour % 12 + (half == "p" ? 12 : 0);
+        hour = hour % 12 + (conventions.afternoon.contains(WithoutBlanks(half)) ? 12 : 0);
     const QTime time(hour, match.captured(2).toInt(), match.captured(3).toInt(),
                      match.captured(4).leftJustified(3, '0').toInt());
     text.replace(match.capturedStart(), match.capturedLength(), ' ');
@@ -104,14 +142,6 @@ char32_t FirstCharacter(QStringView text)
 bool StartsWithLetter(QStringView text)
 {
     return QChar::isLetter(FirstCharacter(text));
-}
-
-// Marks that only steer the direction of the text. Arabic short dates hold them between their fields.
-bool IsDirectionMark(QChar c)
-{
-    const char16_t unit = c.unicode();
-    return unit == u'\u061C' || unit == u'\u200E' || unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E')
-        || (unit >= u'\u2066' && unit <= u'\u2069');
 }
 
 struct DateParts
@@ -219,20 +249,22 @@ std::optional<LocalTime> ParseLocalTime(QStringView text)
 {
     if (text.trimmed().size() > LongestDateText)
         return std::nullopt;
-    QString rest = text.toString();
-    std::ranges::replace_if(rest, IsDirectionMark, QChar(' '));
+    // The digits of the locale's own script read as they do in Latin ones.
+    QString rest = WithLatinDigits(text);
+    std::ranges::replace_if(
+        rest, [](QChar c) { return IsDirectionMark(c.unicode()); }, QChar(' '));
     rest = rest.trimmed();
     if (rest.isEmpty())
         return std::nullopt;
 
-    const auto time = TakeTime(rest);
+    const auto& conventions = UserConventions();
+    const auto time = TakeTime(rest, conventions);
     if (time && !time->isValid())
         return std::nullopt;
     rest = rest.trimmed();
     if (time && rest.isEmpty())
         return LocalTime{ToLocal(ZeroDate()).date, *time};
 
-    const auto& conventions = UserConventions();
     const auto parts = SplitDate(rest, conventions);
     if (!parts || !LooksLikeDate(rest, *parts, conventions))
         return std::nullopt;

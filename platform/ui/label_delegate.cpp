@@ -1,5 +1,7 @@
 #include "platform/ui/label_delegate.h"
 
+#include "platform/core/digits_and_direction.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,6 +42,8 @@ void LabelDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver); // whole rows are marked, not cells
     option->text.replace(u'\r', QString()).replace(QChar::LineSeparator, u' ');
+    // An Arabic date would otherwise be reordered by the direction of the list.
+    option->text = IsolateDirection(option->text);
 }
 
 bool LabelDelegate::eventFilter(QObject* editor, QEvent* event)

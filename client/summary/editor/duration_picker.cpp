@@ -1,6 +1,7 @@
 #include "client/summary/editor/duration_picker.h"
 
 #include "client/foundation/period_text.h"
+#include "platform/core/digits_and_direction.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -30,7 +31,7 @@ public:
             if (text.isEmpty())
                 return;
             bool isNumber = false;
-            m_value = text.toInt(&isNumber);
+            m_value = WithLatinDigits(text).toInt(&isNumber);
             if (!isNumber || m_value < MinimumCount)
                 SetValue(MinimumCount);
             update();
@@ -59,7 +60,7 @@ protected:
         const bool isShortcut = event->modifiers().testFlag(Qt::ControlModifier);
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
             event->ignore(); // the picker steps through the units as well
-        else if (isShortcut || !typed.isPrint() || (typed >= u'0' && typed <= u'9'))
+        else if (isShortcut || !typed.isPrint() || typed.isDigit())
             QAbstractSpinBox::keyPressEvent(event);
     }
 

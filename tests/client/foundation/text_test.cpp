@@ -27,6 +27,11 @@ TEST(Period, ReadsWhatPeopleType)
     for (const auto& [text, seconds] : cases)
         EXPECT_EQ(ParseDuration(text), seconds) << text;
     EXPECT_EQ(ParseDuration(QString(400, u'9') + "s"), InvalidDuration);
+
+    // In the locale's own digits too, which a text of digits and units would otherwise take for one second.
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    EXPECT_EQ(ParseDuration(QString::fromUtf16(u"\u0665m \u0663\u0660s")), 330);
+    EXPECT_EQ(ParseDuration(QString::fromUtf16(u"\u0669\u0660")), 90);
 }
 
 TEST(Period, IsWrittenInTheLargestUnitThatFits)

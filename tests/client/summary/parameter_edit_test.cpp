@@ -1,4 +1,6 @@
 #include "archive/protocol/parameter_values.h"
+#include "client/summary/parameter_grid.h"
+#include "platform/core/date_pattern.h"
 #include "platform/core/user_locale.h"
 #include "platform/ui/clipboard.h"
 #include "tests/client/summary/summary_fixture.h"
@@ -94,22 +96,30 @@ TEST_F(ParameterEdit, PeriodExpressionIsShownAndKeptAsTyped)
     EXPECT_EQ(Parameter(Level, "Period"), "=Shift()");
 }
 
-TEST_F(ParameterEdit, ADateStaysTheSameMomentInEnglishAndGerman)
+TEST_F(ParameterEdit, ADateStaysTheSameMomentInEveryLocale)
 {
-    const std::tuple<QLocale::Language, const char*, const char*, const char*> cases[] = {
-        {QLocale::English, "3/5/2024 14:30", "05 March 2024 14:30:00", "3/5/2024 2:30:00 PM"},
-        {QLocale::German, "5.3.2024 14:30", "05 März 2024 14:30:00", "05.03.2024 14:30:00"},
+    // Arabic and Persian dates may be typed in their own digits and with their own PM.
+    const std::tuple<const char*, const char16_t*, const char16_t*, const char16_t*> cases[] = {
+        {"en_US", u"3/5/2024 14:30", u"05 March 2024 14:30:00", u"3/5/2024 2:30:00 PM"},
+        {"de_DE", u"5.3.2024 14:30", u"05 M\u00E4rz 2024 14:30:00", u"05.03.2024 14:30:00"},
+        {"ar_EG", u"\u0665/\u0663/\u0662\u0660\u0662\u0664 \u0662:\u0663\u0660 \u0645",
+         u"05 \u0645\u0627\u0631\u0633 2024 14:30:00", u"5\u200F/3\u200F/2024 2:30:00 PM"},
+        {"fa_IR", u"\u06F2\u06F0\u06F2\u06F4/\u06F3/\u06F5 \u06F1\u06F4:\u06F3\u06F0",
+         u"05 \u0645\u0627\u0631\u0633 2024 14:30:00", u"2024/3/5 14:30:00"},
     };
-    for (const auto& [language, typed, stored, shown] : cases) {
-        const ScopedLocale locale{QLocale(language)};
+    for (const auto& [name, typedText, storedText, shownText] : cases) {
+        const QString typed = QString::fromUtf16(typedText);
+        const QString stored = QString::fromUtf16(storedText);
+        const QString shown = QString::fromUtf16(shownText);
+        const ScopedLocale locale{QLocale(name)};
         Select({Level});
         Enter("Start", typed);
-        Enter("End", typed + QString(" dst"));
-        EXPECT_EQ(Parameter(Level, "Start"), stored);
-        EXPECT_EQ(Parameter(Level, "End"), shown + QString(" DST"));
+        Enter("End", typed + " dst");
+        EXPECT_EQ(Parameter(Level, "Start"), stored) << name;
+        EXPECT_EQ(Parameter(Level, "End"), shown + " DST") << name;
 
         Select({Level});
-        EXPECT_EQ(GridRows().mid(0, 2), QStringList({QString("Start=") + shown, QString("End=") + shown + " DST"}));
+        EXPECT_EQ(GridRows().mid(0, 2), QStringList({"Start=" + shown, "End=" + shown + " DST"}));
         ClickParameter("Start");
         Press(Qt::Key_F4);
         Press(Qt::Key_Return);
@@ -120,6 +130,26 @@ TEST_F(ParameterEdit, ADateStaysTheSameMomentInEnglishAndGerman)
         EXPECT_TRUE(Parameter(Level, "End").endsWith(" DST"));
         Enter("Start", "=Now()");
     }
+}
+
+TEST(ParameterGrid, AnArabicDateReadsInItsOwnOrder)
+{
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    const QString date = FormatGeneralDate(At("2026-12-29 21:31:13"));
+    QWidget window;
+    ParameterGrid asIs(&window);
+    ParameterGrid rightToLeft(&window); // as the locale writes it
+    asIs.AddParameterRow("Start", date, false);
+    rightToLeft.AddParameterRow("Start", QChar(u'\u2067') + date + QChar(u'\u2069'), false);
+    for (ParameterGrid* grid : {&asIs, &rightToLeft})
+        grid->setGeometry(grid == &asIs ? 0 : 320, 0, 300, 60);
+    window.resize(640, 60);
+    ShowAndActivate(window);
+    // Only one of them has the focus and marks its row.
+    const auto valueCell = [](const ParameterGrid& grid) {
+        return grid.viewport()->grab(grid.visualItemRect(grid.item(0, ParameterGrid::ValueColumn))).toImage();
+    };
+    EXPECT_EQ(valueCell(asIs), valueCell(rightToLeft));
 }
 
 TEST_F(ParameterEdit, NowIsThePresentMomentInTheHourThatIsRepeated)

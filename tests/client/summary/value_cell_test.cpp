@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimeEdit>
 
 namespace vellum::client {
 namespace {
@@ -230,6 +231,11 @@ TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
     EXPECT_EQ(cell->Value(), "7200");
     EXPECT_EQ(cell->FormattedText(), "2 Hours");
     EXPECT_EQ(events, QStringList("Change"));
+
+    Press(Qt::Key_F4);
+    TypeText(QString::fromUtf16(u"\u0664\u0665")); // 45 in Arabic digits
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->FormattedText(), "45 Hours");
 }
 
 TEST_F(ValueCell, PickingTheStoredValueChangesNothingUnlessItWasTypedOver)
@@ -286,6 +292,32 @@ TEST_F(ValueCell, PickedDateIsTakenInEveryScript)
             EXPECT_EQ(cell->Value(), FormatGeneralDate(At("2024-01-29 08:30:00")));
             Press(Qt::Key_Return);
             EXPECT_EQ(events, QStringList({"Change", "KeyDown"})) << name << " " << pattern;
+        }
+    }
+    EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(ValueCell, WhatThePickerShowsCanBeTyped)
+{
+    // The time as the picker shows it, in the locale's digits and with its own AM or PM, after the date in Latin digits
+    // or in the locale's own.
+    for (const auto* name : {"ar_EG", "fa_IR", "he_IL", "ja_JP", "es_ES", "mr_IN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        for (const Time time : {At("2026-12-28 12:30:00"), At("2026-12-28 00:30:05")}) {
+            Edit(CellControlType::DateTime, FormatGeneralDate(time));
+            cell->SetDateTimeFormat(GetDefaultDateTimeFormat(false));
+            Press(Qt::Key_F4);
+            const QString shownTime = ChildOf<QTimeEdit>(Popup(), "dtpTime").text();
+            Press(Qt::Key_Escape);
+            const QDate day = ToLocal(time).date;
+            for (const QString& date :
+                 {FormatDateTime(time, ShortDatePattern()), UserLocale().toString(day, ShortDatePattern())}) {
+                cell->setFocus();
+                cell->SelectAll();
+                TypeText(date + ' ' + shownTime);
+                Press(Qt::Key_Return);
+                EXPECT_EQ(cell->Value(), FormatGeneralDate(time)) << name << " " << Visible(date + ' ' + shownTime);
+            }
         }
     }
     EXPECT_TRUE(prompts.Asked().empty());

@@ -40,9 +40,12 @@ TEST(Fuzz, Dates)
     const QByteArray adlamJanuary = "\U0001E905\U0001E92D\U0001E945\U0001E924\U0001E92E";
     const Corpus corpus{{"5/3/2024 2:30 PM", "2024-05-03 14:30:59", "27 October 2024 02:30:00 DST", "3. Mai 24",
                          "31.03.2024 02:30", "Friday, May 3, 2024", "12:00 am", "31 Dec 9999 23:59:59", "1/1/0100",
-                         "29\u200F/2\u200F/2024 9:05:07 AM", "19 " + adlamJanuary + " 2024 12:00:00"},
-                        {"/", ".", ":", "-", ",", "T", "AM", "PM", "DST", "Feb", "März", "29", "0001", "1899", "24",
-                         "\u200F", "\u061C", adlamJanuary}};
+                         "29\u200F/2\u200F/2024 9:05:07 AM", "19 " + adlamJanuary + " 2024 12:00:00",
+                         "\u0662\u0669\u200F/\u0662\u200F/\u0662\u0660\u0662\u0664 \u0669:\u0660\u0665 \u0645"},
+                        {"/",         ".",      ":",      "-",          ",",      "T",      "AM",
+                         "PM",        "DST",    "Feb",    "März",       "29",     "0001",   "1899",
+                         "24",        "\u200F", "\u061C", adlamJanuary, "\u0645", "\u0635", "\u0661\u0662",
+                         "\U00011137"}};
     const auto check = [](const QString& text) {
         if (const auto time = protocol::ParseDateText(text)) {
             EXPECT_EQ(protocol::ParseDateText(protocol::FormatDateText(*time)),
@@ -55,8 +58,8 @@ TEST(Fuzz, Dates)
             EXPECT_TRUE(stored && stored->date == local.date && stored->time == local.time);
         }
     };
-    // Arabic dates hold right-to-left marks, and Adlam month names lie beyond 16 bits.
-    FuzzText(corpus, check, SomeLocales + QList{QLocale("ar_EG"), QLocale("ff_Adlm_SN")});
+    // Arabic dates hold right-to-left marks and digits of their own, and Adlam month names lie beyond 16 bits.
+    FuzzText(corpus, check, SomeLocales + QList{QLocale("ar_EG"), QLocale("fa_IR"), QLocale("ff_Adlm_SN")});
 }
 
 TEST(Fuzz, DatePatterns)
@@ -71,23 +74,28 @@ TEST(Fuzz, DatePatterns)
 
 TEST(Fuzz, Numbers)
 {
-    const Corpus corpus{{"1,234.5", " -0,5e-3 ", "1.234.567,89", "2147483647.5", "True", "1.7976931348e308"},
-                        {",", ".", "e", "E+", "-", "+", "\u202F", "\u2212", "000"}};
-    FuzzText(corpus, [](const QString& text) {
-        if (const auto number = ParseNumber(text)) {
-            ASSERT_TRUE(std::isfinite(*number));
-            // Fifteen digits round the very largest numbers up to one that is too large.
-            if (std::abs(*number) < 1e308) {
-                EXPECT_NEAR(ParseNumber(FormatNumber(*number)).value_or(NullNumber), *number,
-                            std::abs(*number) * 1e-14);
+    const Corpus corpus{{"1,234.5", " -0,5e-3 ", "1.234.567,89", "2147483647.5", "True", "1.7976931348e308",
+                         "\u061C-\u0667\u0660\u066B\u0665"},
+                        {",", ".", "e", "E+", "-", "+", "\u202F", "\u2212", "000", "\u066B", "\u066C", "\u0660",
+                         "\u061C", "\u200E", "\u0627\u0633", "\u00D710^"}};
+    FuzzText(
+        corpus,
+        [](const QString& text) {
+            if (const auto number = ParseNumber(text)) {
+                ASSERT_TRUE(std::isfinite(*number));
+                // Fifteen digits round the very largest numbers up to one that is too large.
+                if (std::abs(*number) < 1e308) {
+                    EXPECT_NEAR(ParseNumber(FormatNumber(*number)).value_or(NullNumber), *number,
+                                std::abs(*number) * 1e-14);
+                }
+                EXPECT_TRUE(ParseNumber(FormatFixed(*number, 2)));
             }
-            EXPECT_TRUE(ParseNumber(FormatFixed(*number, 2)));
-        }
-        for (int type = 0; type <= static_cast<int>(AttributeDataType::Duration); ++type) {
-            const auto value = OrNothing([&] { return protocol::ToTagValue(text, AttributeDataType(type)); });
-            EXPECT_FALSE(Attempt([&] { protocol::Decode<Variant>(protocol::Encode(value)); })) << type;
-        }
-    });
+            for (int type = 0; type <= static_cast<int>(AttributeDataType::Duration); ++type) {
+                const auto value = OrNothing([&] { return protocol::ToTagValue(text, AttributeDataType(type)); });
+                EXPECT_FALSE(Attempt([&] { protocol::Decode<Variant>(protocol::Encode(value)); })) << type;
+            }
+        },
+        SomeLocales + QList{QLocale("ar_EG"), QLocale("fa_IR")});
 }
 
 TEST(Fuzz, Periods)

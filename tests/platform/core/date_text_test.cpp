@@ -53,16 +53,6 @@ TEST(DateParser, ReadsWhatPeopleType)
         EXPECT_FALSE(ParseDateTime(text)) << text;
 }
 
-// Marks that show nothing, such as the right-to-left marks of Arabic dates, written so that a failure shows them.
-QString Visible(const QString& text)
-{
-    QString shown;
-    for (const char32_t c : text.toUcs4())
-        shown += QChar::category(c) == QChar::Other_Format ? QString("<U+%1>").arg(uint(c), 4, 16, QChar('0'))
-                                                           : QString::fromUcs4(&c, 1);
-    return shown;
-}
-
 TEST(DateParser, ReadsBackWhatIsShownInEveryLocale)
 {
     // A day above 12, midnight, noon and the leap day, besides a day and month that could change places.
@@ -83,6 +73,18 @@ TEST(DateParser, ReadsBackWhatIsShownInEveryLocale)
                     failures << known.bcp47Name() + ": " + Visible(text);
             }
         }
+        // As the picker shows the time, in the locale's digits and with its own AM and PM, after a date typed in
+        // Latin digits or in the locale's own.
+        const QString clock = TimePattern().replace("tt", "AP");
+        for (const Time time : moments) {
+            const LocalTime local = ToLocal(time);
+            for (const QString& date :
+                 {FormatDateTime(time, ShortDatePattern()), known.toString(local.date, ShortDatePattern())}) {
+                const QString text = date + ' ' + known.toString(local.time, clock);
+                if (ParseDateTime(text) != time)
+                    failures << known.bcp47Name() + ": " + Visible(text);
+            }
+        }
     }
     EXPECT_EQ(failures.size(), 0) << failures.join('\n');
 }
@@ -99,6 +101,45 @@ TEST(DateParser, ReadsDirectionMarksAndLettersOutsideTheBasicPlane)
     EXPECT_EQ(ParseDateTime("27 " + october.toUpper() + " 2023"), At("2023-10-27 00:00:00")) << october.toUpper();
     EXPECT_FALSE(ParseDateTime("27 " + october.chopped(1) + " 2023")) << "half a character";
     EXPECT_FALSE(ParseDateTime("27 " + october + october.right(2) + " 2023")) << "a longer word";
+
+    // A name that takes two UTF-16 units a letter may also open the date, as where the month comes first.
+    for (const auto* name : {"ff_Adlm_SN", "ccp_BD"}) {
+        const QLocale known(name);
+        const ScopedLocale monthFirst(known);
+        for (const QString& month : {known.monthName(10), known.monthName(10, QLocale::ShortFormat)}) {
+            EXPECT_EQ(ParseDateTime(month + " 27, 2023"), At("2023-10-27 00:00:00")) << name;
+            EXPECT_EQ(ParseDateTime(month + " 2023 4:05 PM"), At("2023-10-01 16:05:00")) << name;
+        }
+    }
+}
+
+TEST(DateParser, ReadsTheLocalesOwnDigitsAndClock)
+{
+    const std::tuple<const char*, const char16_t*, const char*> cases[] = {
+        {"ar_EG", u"28/12/2026 12:30:00 \u0645", "2026-12-28 12:30:00"},
+        {"ar_EG", u"28/12/2026 12:30:00 \u0635", "2026-12-28 00:30:00"},
+        {"ar_EG", u"\u0662\u0668\u200F/\u0661\u0662\u200F/\u0662\u0660\u0662\u0666 \u0669:\u0663\u0660 \u0645",
+         "2026-12-28 21:30:00"},
+        {"ar_EG", u"28/12/2026 9:30 PM", "2026-12-28 21:30:00"},
+        {"ar_EG", u"\u0661\u0662 \u0645", "1899-12-30 12:00:00"},
+        {"fa_IR", u"\u06F2\u06F0\u06F2\u06F6/\u06F1\u06F2/\u06F2\u06F8 \u06F1\u06F4:\u06F0\u06F5",
+         "2026-12-28 14:05:00"},
+        {"fa_IR", u"2026/12/28 2:05 \u0628\u0639\u062F\u0627\u0632\u0638\u0647\u0631", "2026-12-28 14:05:00"},
+        {"ja_JP", u"2026/12/28 2:05:00 \u5348\u5F8C", "2026-12-28 14:05:00"},
+        {"es_ES", u"28/12/2026 2:05:00 P. M.", "2026-12-28 14:05:00"},
+        {"ccp_BD", u"\U00011138\U0001113E/\U00011137\U00011138/\U00011138\U00011136\U00011138\U0001113C",
+         "2026-12-28 00:00:00"},
+    };
+    for (const auto& [name, text, moment] : cases) {
+        const ScopedLocale locale{QLocale(name)};
+        EXPECT_EQ(ParseDateTime(QString::fromUtf16(text)), At(moment))
+            << name << ": " << Visible(QString::fromUtf16(text));
+    }
+
+    // The marks of another locale's clock mean nothing, and a mark is a whole word.
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    for (const char16_t* text : {u"28/12/2026 2:05 \u5348\u5F8C", u"28/12/2026 2:05 \u0645\u0635", u"12 a"})
+        EXPECT_FALSE(ParseDateTime(QString::fromUtf16(text))) << Visible(QString::fromUtf16(text));
 }
 
 TEST(LocalTime, TellsTheRepeatedHourApart)

@@ -26,6 +26,45 @@ TEST(Numbers, FollowTheLocale)
         EXPECT_EQ(ParseNumber(FormatNumber(number)), number);
 }
 
+TEST(Numbers, ReadTheLocalesOwnDigitsAndLatinOnesToo)
+{
+    // The locale's own digits and signs, and a point where it groups nothing: 70.5 is typed on an Arabic keyboard too.
+    const std::tuple<const char*, QString, std::optional<double>> cases[] = {
+        {"ar_EG", QString::fromUtf16(u"\u0667\u0660\u066B\u0665"), 70.5},
+        {"ar_EG", "70.5", 70.5},
+        {"ar_EG", QString::fromUtf16(u"\u0667\u0660.5"), 70.5},
+        {"ar_EG", "-70.5", -70.5},
+        {"ar_EG", "70,5", std::nullopt},
+        {"fa_IR", QString::fromUtf16(u"\u06F7\u06F0\u066B\u06F5"), 70.5},
+        {"fa_IR", QString::fromUtf16(u"\u2212\u06F7\u06F0"), -70},
+        {"fa_IR", " 70.5 ", 70.5},
+        {"he_IL", QString::fromUtf16(u"\u200E-70.5"), -70.5},
+        {"mr_IN", QString::fromUtf16(u"\u096D\u0966.\u096B"), 70.5},
+        {"ccp_BD", QString::fromUtf16(u"\U00011137\U00011136"), 10},
+        {"de_DE", "70.5", std::nullopt},
+        {"de_DE", "70,5", 70.5},
+        {"ar_MA", "70.5", std::nullopt},
+        {"ar_EG", "nan", std::nullopt},
+        {"ar_EG", "1e999", std::nullopt},
+    };
+    for (const auto& [name, text, number] : cases) {
+        const ScopedLocale locale{QLocale(name)};
+        EXPECT_EQ(ParseNumber(text), number) << name << " " << text.toStdString();
+    }
+
+    // Qt writes negative numbers with direction marks in several locales, and does not read them back itself.
+    QStringList failures;
+    for (const QLocale& known :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const ScopedLocale locale(known);
+        for (const double number : {-70.5, 1234.25, -0.001, 3e-7}) {
+            if (ParseNumber(FormatNumber(number)) != number)
+                failures << known.bcp47Name() + ": " + FormatNumber(number);
+        }
+    }
+    EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
+}
+
 TEST(Variant, ConvertsOrSaysWhyNot)
 {
     EXPECT_EQ(Variant("2.5").ToLong(), 2);

@@ -42,6 +42,15 @@ Time At(const char* localTime)
     return FromLocal({QDate::fromString(text.left(10), Qt::ISODate), QTime::fromString(text.mid(11), Qt::ISODate)});
 }
 
+QString Visible(const QString& text)
+{
+    QString shown;
+    for (const char32_t c : text.toUcs4())
+        shown += QChar::category(c) == QChar::Other_Format ? QString("<U+%1>").arg(uint(c), 4, 16, QChar('0'))
+                                                           : QString::fromUcs4(&c, 1);
+    return shown;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));

@@ -25,6 +25,9 @@ void UseTestLocaleAndZone();
 // Local time from its ISO text: At("2024-05-03 14:30:00").
 Time At(const char* localTime);
 
+// Marks that show nothing, such as the right-to-left marks of Arabic dates, written out so that a failure shows them.
+QString Visible(const QString& text);
+
 // Runs the event loop until the condition holds; false when it does not in time.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition,
                              std::chrono::milliseconds limit = std::chrono::seconds(30));

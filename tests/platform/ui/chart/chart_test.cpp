@@ -1,3 +1,4 @@
+#include "platform/core/user_locale.h"
 #include "platform/ui/chart/chart.h"
 
 #include "tests/support/common/testing.h"
@@ -75,7 +76,9 @@ protected:
     {
         auto* edit = owner.findChild<QLineEdit*>(field);
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        // As a keyboard of any script types it.
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
     }
 
     AxisRange Bottom() const { return chart.ShownRange(AxisSide::Bottom); }
@@ -318,6 +321,34 @@ TEST_F(ChartTest, TheEditorSetsTitleLegendRangesAndSeries)
     EXPECT_EQ(Bottom().upper, AxisValue(test::At("2024-05-01 11:00:00")));
     EXPECT_FALSE(chart.Series(0).active);
     EXPECT_EQ(chart.Series(0).colour, QColor(Qt::blue));
+}
+
+TEST_F(ChartTest, TheEditorReadsTheLocalesOwnDigitsAndLatinOnes)
+{
+    ShowDiagonal();
+    chart.BottomAxis().datePattern = "hh:nn";
+    // A point where the locale groups thousands with something else is a decimal point.
+    const std::tuple<const char*, const char16_t*, const char16_t*, const char*> cases[] = {
+        {"ar_EG", u"70.5", u"1/5/2024 11:00 \u0645", "2024-05-01 23:00:00"},
+        {"ar_EG", u"\u0667\u0660\u066B\u0665",
+         u"\u0661\u200F/\u0665\u200F/\u0662\u0660\u0662\u0664 \u0661\u0661:\u0660\u0660 \u0645", "2024-05-01 23:00:00"},
+        {"fa_IR", u"70.5", u"2024/5/1 11:00 \u0628\u0639\u062F\u0627\u0632\u0638\u0647\u0631", "2024-05-01 23:00:00"},
+        {"de_DE", u"70,5", u"1.5.2024 23:00", "2024-05-01 23:00:00"},
+    };
+    for (const auto& [name, maximum, latest, moment] : cases) {
+        const ScopedLocale locale{QLocale(name)};
+        test::ScriptedPrompts prompts;
+        test::WithDialog([&] { chart.ShowEditor(); },
+                         [&](QDialog& editor) {
+                             Type(*editor.findChild<QWidget*>("leftAxis"), "minimum", "20");
+                             Type(*editor.findChild<QWidget*>("leftAxis"), "maximum", QString::fromUtf16(maximum));
+                             Type(*editor.findChild<QWidget*>("bottomAxis"), "maximum", QString::fromUtf16(latest));
+                             test::ClickButton(editor, "OK");
+                         });
+        EXPECT_TRUE(prompts.Asked().empty()) << name;
+        EXPECT_EQ(Left(), (AxisRange{20, 70.5})) << name;
+        EXPECT_EQ(Bottom().upper, AxisValue(test::At(moment))) << name;
+    }
 }
 
 TEST_F(ChartTest, TheEditorChangesNothingWhenCancelledNorASeriesThatCameMeanwhile)

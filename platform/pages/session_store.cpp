@@ -3,6 +3,8 @@
 #include "platform/core/clock.h"
 #include "platform/secrets/secrets.h"
 
+#include <algorithm>
+
 namespace vellum::pages {
 
 struct SessionStore::Seat
@@ -14,10 +16,13 @@ struct SessionStore::Seat
 
 SessionStore::SessionStore(const SessionLimits& limits)
     : m_limits(limits)
+    , m_anonymous{.limit = limits.anonymous, .share = std::max<size_t>(limits.perAddress, 1)}
+    , m_loggedIn{.limit = limits.loggedIn, .share = std::max<size_t>(limits.perAccount, 1)}
 {
 }
 
-QByteArray SessionStore::Visit(const QByteArray& token, const std::function<void(Visitor&)>& work)
+QByteArray SessionStore::Visit(const QByteArray& token, const QString& addressKey,
+                               const std::function<void(Visitor&)>& work)
 {
     auto seat = Find(token);
     auto turn = seat ? std::unique_lock(seat->turn) : std::unique_lock<std::mutex>();
@@ -31,16 +36,24 @@ QByteArray SessionStore::Visit(const QByteArray& token, const std::function<void
         turn = std::unique_lock(seat->turn);
     }
 
+    auto& session = seat->visitor.session;
+    session.SetVisitorAddress(addressKey);
     work(seat->visitor);
+    session.NoteRequestServed();
 
     const auto formerToken = seat->token;
-    auto& session = seat->visitor.session;
     if (session.IsAbandoned())
         seat->token.clear();
     else if (session.TakeNeedForNewToken())
         seat->token = secrets::RandomToken();
     File(formerToken, seat);
     return seat->token;
+}
+
+size_t SessionStore::Count() const
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<size_t>(m_entries.size());
 }
 
 std::shared_ptr<SessionStore::Seat> SessionStore::Find(const QByteArray& token)
@@ -54,29 +67,58 @@ std::shared_ptr<SessionStore::Seat> SessionStore::Find(const QByteArray& token)
 
 void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Seat>& seat)
 {
-    Queue ended; // released after the lock: ending an instance may take a while
+    Ended ended; // released after the lock: ending an instance may take a while
     const std::lock_guard lock(m_mutex);
 
-    if (const auto former = m_entries.constFind(formerToken); former != m_entries.cend()) {
-        ended.splice(ended.end(), QueueOf((*former)->loggedIn), *former);
-        m_entries.erase(former);
-    }
-    if (!seat->token.isEmpty()) {
-        const bool loggedIn = seat->visitor.session.IsLoggedIn();
-        auto& queue = QueueOf(loggedIn);
-        m_entries.insert(seat->token, queue.insert(queue.end(), {seat->token, seat, loggedIn, TickCount()}));
-    }
-    Trim(m_anonymous, m_limits.anonymous, ended);
-    Trim(m_loggedIn, m_limits.loggedIn, ended);
+    if (const auto former = m_entries.constFind(formerToken); former != m_entries.cend())
+        Remove(PoolOf((*former)->loggedIn), *former, ended);
+    if (seat->token.isEmpty())
+        return;
+    const auto& session = seat->visitor.session;
+    const bool loggedIn = session.IsLoggedIn();
+    auto& pool = PoolOf(loggedIn);
+    Add(pool, {seat->token, seat, loggedIn, session.Owner(), TickCount(), {}});
+    Trim(pool, session.Owner(), ended);
+    Trim(PoolOf(!loggedIn), {}, ended);
 }
 
-void SessionStore::Trim(Queue& queue, size_t limit, Queue& ended)
+void SessionStore::Add(Pool& pool, Entry entry)
+{
+    const auto owner = entry.owner;
+    const auto entryAt = pool.queue.insert(pool.queue.end(), std::move(entry));
+    auto& own = pool.owners[owner];
+    pool.bySize.erase({own.size(), owner});
+    entryAt->inOwnQueue = own.insert(own.end(), entryAt);
+    pool.bySize.insert({own.size(), owner});
+    m_entries.insert(entryAt->token, entryAt);
+}
+
+void SessionStore::Remove(Pool& pool, Queue::iterator entry, Ended& ended)
+{
+    const auto owner = entry->owner;
+    const auto own = pool.owners.find(owner);
+    pool.bySize.erase({own->size(), owner});
+    own->erase(entry->inOwnQueue);
+    if (own->empty())
+        pool.owners.erase(own);
+    else
+        pool.bySize.insert({own->size(), owner});
+    m_entries.remove(entry->token);
+    ended.push_back(std::move(entry->seat));
+    pool.queue.erase(entry);
+}
+
+// The session that was just filed is the newest of its owner, and so the last that its owner gives up.
+void SessionStore::Trim(Pool& pool, const QString& owner, Ended& ended)
 {
     const auto now = TickCount();
-    while (!queue.empty() && (queue.size() > limit || now - queue.front().lastUse >= m_limits.idleTime)) {
-        m_entries.remove(queue.front().token);
-        ended.splice(ended.end(), queue, queue.begin());
-    }
+    while (!pool.queue.empty() && now - pool.queue.front().lastUse >= m_limits.idleTime)
+        Remove(pool, pool.queue.begin(), ended);
+    const auto oldestOf = [&](const QString& party) { return pool.owners.find(party)->front(); };
+    while (pool.owners.contains(owner) && pool.owners.find(owner)->size() > pool.share)
+        Remove(pool, oldestOf(owner), ended);
+    while (pool.queue.size() > pool.limit)
+        Remove(pool, oldestOf(pool.bySize.rbegin()->second), ended);
 }
 
 } // namespace vellum::pages

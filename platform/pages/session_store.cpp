@@ -82,14 +82,21 @@ void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Sea
     Trim(PoolOf(!loggedIn), {}, ended);
 }
 
+SessionStore::Holding SessionStore::HoldingOf(const QString& owner, const OwnQueue& own)
+{
+    return {own.size(), -static_cast<qint64>(own.front()->order), owner};
+}
+
 void SessionStore::Add(Pool& pool, Entry entry)
 {
     const auto owner = entry.owner;
+    entry.order = ++m_filed;
     const auto entryAt = pool.queue.insert(pool.queue.end(), std::move(entry));
     auto& own = pool.owners[owner];
-    pool.bySize.erase({own.size(), owner});
+    if (!own.empty())
+        pool.holdings.erase(HoldingOf(owner, own));
     entryAt->inOwnQueue = own.insert(own.end(), entryAt);
-    pool.bySize.insert({own.size(), owner});
+    pool.holdings.insert(HoldingOf(owner, own));
     m_entries.insert(entryAt->token, entryAt);
 }
 
@@ -97,12 +104,12 @@ void SessionStore::Remove(Pool& pool, Queue::iterator entry, Ended& ended)
 {
     const auto owner = entry->owner;
     const auto own = pool.owners.find(owner);
-    pool.bySize.erase({own->size(), owner});
+    pool.holdings.erase(HoldingOf(owner, *own));
     own->erase(entry->inOwnQueue);
     if (own->empty())
         pool.owners.erase(own);
     else
-        pool.bySize.insert({own->size(), owner});
+        pool.holdings.insert(HoldingOf(owner, *own));
     m_entries.remove(entry->token);
     ended.push_back(std::move(entry->seat));
     pool.queue.erase(entry);
@@ -118,7 +125,7 @@ void SessionStore::Trim(Pool& pool, const QString& owner, Ended& ended)
     while (pool.owners.contains(owner) && pool.owners.find(owner)->size() > pool.share)
         Remove(pool, oldestOf(owner), ended);
     while (pool.queue.size() > pool.limit)
-        Remove(pool, oldestOf(pool.bySize.rbegin()->second), ended);
+        Remove(pool, oldestOf(std::get<QString>(*pool.holdings.rbegin())), ended);
 }
 
 } // namespace vellum::pages

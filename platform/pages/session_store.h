@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 namespace vellum::pages {
 
@@ -54,16 +55,20 @@ private:
         bool loggedIn;
         QString owner;
         std::chrono::milliseconds lastUse;
+        quint64 order = 0; // of filing, which tells apart what the clock may not
         std::list<Queue::iterator>::iterator inOwnQueue;
     };
+    using OwnQueue = std::list<Queue::iterator>; // the longest unused first
+    // The most sessions first, and of those who hold as many, the one whose oldest is oldest.
+    using Holding = std::tuple<size_t, qint64, QString>;
     // The sessions of one kind, all together and by whom they are counted against.
     struct Pool
     {
         size_t limit;
         size_t share;
         Queue queue;
-        QHash<QString, std::list<Queue::iterator>> owners;
-        std::set<std::pair<size_t, QString>> bySize;
+        QHash<QString, OwnQueue> owners;
+        std::set<Holding> holdings;
     };
     using Ended = std::vector<std::shared_ptr<Seat>>;
 
@@ -73,12 +78,14 @@ private:
     void Remove(Pool& pool, Queue::iterator entry, Ended& ended);
     void Trim(Pool& pool, const QString& owner, Ended& ended);
     Pool& PoolOf(bool loggedIn) { return loggedIn ? m_loggedIn : m_anonymous; }
+    static Holding HoldingOf(const QString& owner, const OwnQueue& own);
 
     SessionLimits m_limits;
     mutable std::mutex m_mutex;
     Pool m_anonymous;
     Pool m_loggedIn;
     QHash<QByteArray, Queue::iterator> m_entries;
+    quint64 m_filed = 0;
 };
 
 } // namespace vellum::pages

@@ -126,6 +126,14 @@ TEST(SessionStore, ACrowdFromAFewAddressesPushesOutOnlyItsOwnSessions)
         store.Visit({}, QString("203.0.113.%1").arg(request % 50), Nothing);
     EXPECT_EQ(store.Count(), 100u);
     EXPECT_TRUE(Knows(store, visitor, "198.51.100.7"));
+
+    // Once each holds only one, the session unused longest goes, and not the newest visitor's.
+    const auto newest = store.Visit({}, "198.51.100.8", Nothing);
+    for (int request = 0; request < 1000; ++request)
+        store.Visit({}, QString("10.0.%1.%2").arg(request / 250).arg(request % 250), Nothing);
+    const auto last = store.Visit({}, "198.51.100.9", Nothing);
+    EXPECT_TRUE(Knows(store, last, "198.51.100.9"));
+    EXPECT_FALSE(Knows(store, newest, "198.51.100.8"));
 }
 
 TEST(SessionStore, OneAccountLoggingInAgainAndAgainLogsNobodyElseOut)

@@ -5,7 +5,12 @@
 namespace vellum {
 namespace {
 
-bool NeedsEscape(char32_t character)
+QString Escaped(char32_t character)
+{
+    return "\\u{" + QString::number(static_cast<uint>(character), 16).toUpper() + u'}';
+}
+
+bool IsHidden(char32_t character)
 {
     switch (QChar::category(character)) {
     case QChar::Other_Control:
@@ -30,7 +35,7 @@ bool NeedsEscape(char32_t character)
     case QChar::DirPDI:
         return true;
     default:
-        return character == u',';
+        return false;
     }
 }
 
@@ -46,14 +51,23 @@ QString OutsideField(const QString& text)
         const char32_t character = characters[at];
         if (character == u'\\')
             field += QStringLiteral("\\\\");
-        else if (NeedsEscape(character))
-            field += "\\u{" + QString::number(static_cast<uint>(character), 16).toUpper() + u'}';
+        else if (character == u',' || IsHidden(character))
+            field += Escaped(character);
         else
             field += QString::fromUcs4(&character, 1);
     }
     if (kept < characters.size())
         field += QString("…[%1 characters]").arg(characters.size());
     return field;
+}
+
+QString WithHiddenCharactersShown(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t character : text.toUcs4())
+        shown += IsHidden(character) ? Escaped(character) : QString::fromUcs4(&character, 1);
+    return shown;
 }
 
 } // namespace vellum

@@ -15,4 +15,8 @@ inline constexpr qsizetype LongestOutsideField = 100;
 // "abc…[30000 characters]". Characters are counted as they are read, never in halves of a pair.
 QString OutsideField(const QString& text);
 
+// The whole text, with only the control, format and bidirectional characters and the line and paragraph separators
+// escaped, so that an entry shows as one line and as what it says.
+QString WithHiddenCharactersShown(const QString& text);
+
 } // namespace vellum

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace vellum::pages {
 
 struct SessionStore::Seat
@@ -68,18 +70,28 @@ std::shared_ptr<SessionStore::Seat> SessionStore::Find(const QByteArray& token)
 void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Seat>& seat)
 {
     Ended ended; // released after the lock: ending an instance may take a while
-    const std::lock_guard lock(m_mutex);
-
-    if (const auto former = m_entries.constFind(formerToken); former != m_entries.cend())
-        Remove(PoolOf((*former)->loggedIn), *former, ended);
-    if (seat->token.isEmpty())
-        return;
-    const auto& session = seat->visitor.session;
-    const bool loggedIn = session.IsLoggedIn();
-    auto& pool = PoolOf(loggedIn);
-    Add(pool, {seat->token, seat, loggedIn, session.Owner(), TickCount(), {}});
-    Trim(pool, session.Owner(), ended);
-    Trim(PoolOf(!loggedIn), {}, ended);
+    {
+        const std::lock_guard lock(m_mutex);
+        Ended refiled;
+        if (const auto former = m_entries.constFind(formerToken); former != m_entries.cend())
+            Remove(PoolOf((*former)->loggedIn), *former, refiled);
+        if (seat->token.isEmpty())
+            return;
+        const auto& session = seat->visitor.session;
+        const bool loggedIn = session.IsLoggedIn();
+        auto& pool = PoolOf(loggedIn);
+        Add(pool, {seat->token, seat, loggedIn, session.Owner(), TickCount(), {}});
+        Trim(pool, session.Owner(), ended);
+        Trim(PoolOf(!loggedIn), {}, ended);
+    }
+    const auto count = ended.size();
+    ended.clear();
+    // Instances are made and ended on many threads, whose allocator arenas keep what they freed: after a few crowds
+    // that would be a third more memory that nobody uses. It is handed back now and then.
+    if (count > 0 && (m_endedSinceTrim += count) >= EndsBetweenTrims) {
+        m_endedSinceTrim = 0;
+        malloc_trim(0);
+    }
 }
 
 SessionStore::Holding SessionStore::HoldingOf(const QString& owner, const OwnQueue& own)

@@ -4,6 +4,7 @@
 #include "platform/pages/session.h"
 #include "platform/pages/web_class.h"
 
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <memory>
@@ -86,6 +87,8 @@ private:
     Pool m_loggedIn;
     QHash<QByteArray, Queue::iterator> m_entries;
     quint64 m_filed = 0;
+    static constexpr size_t EndsBetweenTrims = 1000;
+    std::atomic<size_t> m_endedSinceTrim = 0;
 };
 
 } // namespace vellum::pages

@@ -341,7 +341,9 @@ TEST(Guess, Sessions)
     Trial trial;
     int refusedForms = 0, loggedOut = 0;
     qint64 firstMemory = 0, mostMemory = 0, lastMemory = 0;
-    for (int round = 0; round < 5 && trial.Next(); ++round) {
+    // Always five rounds, whatever the time allowed, since the memory is compared over them.
+    for (int round = 0; round < 5; ++round) {
+        trial.Next();
         Visitor user(2, server);
         ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
         Visitor visitor(3, server);

@@ -22,9 +22,10 @@ struct SessionLimits
     size_t loggedIn = 5000;
     // What one address may hold of the anonymous sessions, and one account of the logged-in ones. Past that its own
     // longest unused session goes. When all are taken, the party that holds the most gives up its longest unused one,
-    // so a crowd from a few addresses or of one account pushes out nobody else.
-    size_t perAddress = 500;
-    size_t perAccount = 500;
+    // so a crowd from a few addresses or of one account pushes out nobody else. Half, since many visitors may share
+    // one address behind a proxy, or one account in group logins.
+    size_t perAddress = 2500;
+    size_t perAccount = 2500;
 };
 
 struct Visitor

@@ -6,6 +6,7 @@
 #include "webserver/login/visitor_throttle.h"
 #include "webserver/services/log.h"
 #include "webserver/services/portal_lookups.h"
+#include "webserver/services/trace.h"
 
 namespace vellum::webserver {
 namespace {
@@ -255,10 +256,16 @@ Logins::RecordScope Logins::StartRecord(const QString& userName)
     return RecordScope(*this);
 }
 
-// Whatever the visitor is told, the log says what went wrong, and where the visitor was.
-void Logins::FinishRecord()
+// Whatever the visitor is told, the log says what went wrong, and where the visitor was. It may run as a failure
+// unwinds the login, and must not throw then.
+void Logins::FinishRecord() noexcept
 {
-    auto record = *std::exchange(m_record, std::nullopt);
+    if (const auto error = Attempt([this] { WriteRecord(*std::exchange(m_record, std::nullopt)); }))
+        ReportEvent({ComponentName, EventType::Error, "A login could not be logged: " + error->Description()});
+}
+
+void Logins::WriteRecord(Record record)
+{
     auto& log = LoginLogOf(m_state.app);
     if (record.succeeded) {
         log.Succeeded(record.lines);

@@ -66,7 +66,8 @@ private:
         Logins& m_logins;
     };
     [[nodiscard]] RecordScope StartRecord(const QString& userName);
-    void FinishRecord();
+    void FinishRecord() noexcept;
+    void WriteRecord(Record record);
     void Fail(const QString& reason);
     QString Decipher(const pages::Request& request, QStringView field) const;
     void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details");

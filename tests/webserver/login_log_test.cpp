@@ -63,6 +63,29 @@ TEST_F(LoginLogTest, AFloodOfFailuresIsCountedAndASuccessIsAlwaysWritten)
               "192.0.2.3 192.0.2.4\n2, Login, 192.0.2.7 failed, why");
 }
 
+TEST_F(LoginLogTest, RefusalsStartNoFloodButAreCountedInOne)
+{
+    const LogLine refused{"Login", "Too many failed logins", "Remote Address:192.0.2.1"};
+    for (int address = 0; address < 5; ++address)
+        Fail(address);
+    m_log.Refused(Address(1), refused);
+    EXPECT_EQ(Lines().size(), 6);
+
+    m_clock.Advance(2s);
+    for (int address = 0; address < 12; ++address)
+        Fail(address);
+    for (int refusal = 0; refusal < 100; ++refusal)
+        m_log.Refused(Address(20 + refusal), refused);
+    m_clock.Advance(61s);
+    m_log.Succeeded({});
+    EXPECT_EQ(Lines().mid(6).join('\n'),
+              "2, Login, 192.0.2.0 failed, why\n2, Login, 192.0.2.1 failed, why\n2, Login, 192.0.2.2 failed, why\n"
+              "2, Login, 192.0.2.3 failed, why\n2, Login, 192.0.2.4 failed, why\n"
+              "2, Login, Many failed logins, More than 5 a second; one line a minute counts them until they stop\n"
+              "2, Login, Failed logins, 107 in 61 s from 107 addresses;First from 192.0.2.5 192.0.2.6 192.0.2.7 "
+              "192.0.2.8 192.0.2.9");
+}
+
 TEST_F(LoginLogTest, FailuresThatComeOneByOneAreEachWritten)
 {
     for (int failure = 0; failure < 50; ++failure) {

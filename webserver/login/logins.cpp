@@ -297,11 +297,11 @@ void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
         return;
     }
     if (ticket.FirstRefusal()) {
-        Trace("Too many failed logins",
-              QString("Remote Address:%1;User=%2;Refused for %3 s")
-                  .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
-                  .arg(ticket.WaitSeconds()),
-              "Login");
+        const LogLine line{"Login", "Too many failed logins",
+                           QString("Remote Address:%1;User=%2;Refused for %3 s")
+                               .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
+                               .arg(ticket.WaitSeconds())};
+        LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), line);
     }
     m_state.SetPendingMessage(Text::TooManyLogins);
 }

@@ -51,6 +51,21 @@ void LoginLog::Failed(const QString& address, const std::vector<LogLine>& lines)
             Write(line);
         return;
     }
+    Hold(address);
+}
+
+void LoginLog::Refused(const QString& address, const LogLine& line)
+{
+    const std::lock_guard lock(m_mutex);
+    Settle(TickCount());
+    if (m_flooding)
+        Hold(address);
+    else
+        Write(line);
+}
+
+void LoginLog::Hold(const QString& address)
+{
     ++m_held;
     if (m_addresses.size() < AddressesCounted)
         m_addresses.insert(address);

@@ -38,12 +38,16 @@ public:
 
     void Succeeded(const std::vector<LogLine>& lines);
     void Failed(const QString& address, const std::vector<LogLine>& lines);
+    // A login turned away without a check. It starts no flood, since a row of them follows the failures of one
+    // address, but is counted with the failures during one.
+    void Refused(const QString& address, const LogLine& line);
 
 private:
     void Write(const LogLine& line) const;
     // Writes the count that is due, and ends a flood that is over.
     void Settle(std::chrono::milliseconds now);
     void WriteSummary(std::chrono::milliseconds now);
+    void Hold(const QString& address);
 
     const AppFolder m_app;
     std::mutex m_mutex;

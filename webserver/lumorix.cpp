@@ -89,6 +89,7 @@ void Lumorix::WebClass_BeginRequest()
     if (m_state.user.IsLoggedIn() && !m_state.GroupLoginRequest)
         return;
     m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
+    m_state.user.SetVisitorAddress(m_state.VisitorAddress);
 
     SelectLanguage();
     const auto credentials = m_state.GroupLoginRequest

@@ -44,16 +44,19 @@ struct PortalLogin
 
 namespace {
 
-std::shared_ptr<PortalLogin> TryLogIn(const PortalCallsPtr& calls, const QString& url, const Credentials& credentials)
+std::shared_ptr<PortalLogin> TryLogIn(const PortalCallsPtr& calls, const QString& url, const Credentials& credentials,
+                                      QString* refusal = nullptr)
 {
     auto login = std::make_shared<PortalLogin>(PortalLogin{url, credentials, calls});
     try {
         login->userId = login->Send(LogIn()).id;
         return login;
     } catch (const Error& error) {
-        if (error.Is(ArchiveError::LoginRefused) || error.Is(ArchiveError::UnknownProject))
-            return nullptr;
-        throw;
+        if (!error.Is(ArchiveError::LoginRefused) && !error.Is(ArchiveError::UnknownProject))
+            throw;
+        if (refusal)
+            *refusal = error.Description();
+        return nullptr;
     }
 }
 
@@ -239,7 +242,8 @@ QRXData::QRXData(PortalCallsPtr calls)
 LoginStatus QRXData::Login(const QString& server, const QString& database, int /*reserved*/, const QString& userName,
                            const QString& password)
 {
-    auto login = TryLogIn(m_calls, ArchiveUrl(server), {database, userName, password});
+    m_refusal.clear();
+    auto login = TryLogIn(m_calls, ArchiveUrl(server), {database, userName, password}, &m_refusal);
     if (!login)
         return LoginStatus::Refused;
     m_login = std::move(login);

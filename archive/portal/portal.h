@@ -106,6 +106,8 @@ public:
     // earlier login as it was.
     LoginStatus Login(const QString& server, const QString& database, int reserved, const QString& userName,
                       const QString& password);
+    // Why the archive refused the last Login, in its own words: a wrong name or password, or too many failures.
+    const QString& Refusal() const { return m_refusal; }
     // 0 when not logged in, -1 when the name or the password is wrong.
     int GetUserID(const QString& userName, const QString& password);
     QRXUsers Users(); // raises when not logged in
@@ -113,6 +115,7 @@ public:
 private:
     PortalCallsPtr m_calls;
     std::shared_ptr<PortalLogin> m_login;
+    QString m_refusal;
 };
 
 class QRXServerData

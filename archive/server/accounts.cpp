@@ -1,6 +1,7 @@
 #include "archive/server/accounts.h"
 
 #include "archive/protocol/failure.h"
+#include "platform/core/outside_text.h"
 
 namespace vellum::archive {
 
@@ -48,7 +49,7 @@ bool IsAcceptable(const QString& password)
 
 Error UnknownUser(const QString& key)
 {
-    return Failure(ArchiveError::NotFound, QString("There is no user '%1'.").arg(key));
+    return Failure(ArchiveError::NotFound, QString("There is no user '%1'.").arg(OutsideField(key)));
 }
 
 StoredUser RequireOwnOrAdministered(const std::optional<StoredUser>& user, const Caller& caller, const QString& key)
@@ -66,7 +67,8 @@ QString RequireProject(Database& database, const QString& project)
 {
     auto row = database.Select("SELECT value FROM settings WHERE name = 'project'");
     if (!row.Next() || row.Text(0).compare(project, Qt::CaseInsensitive) != 0)
-        throw Failure(ArchiveError::UnknownProject, QString("The archive has no project '%1'.").arg(project));
+        throw Failure(ArchiveError::UnknownProject,
+                      QString("The archive has no project '%1'.").arg(OutsideField(project)));
     return row.Text(0);
 }
 

@@ -1,6 +1,7 @@
 #include "archive/server/caller.h"
 
 #include "archive/protocol/failure.h"
+#include "platform/core/outside_text.h"
 
 namespace vellum::archive {
 
@@ -43,7 +44,7 @@ void StorePermissions(Database& database, ElementKind kind, int id, const std::v
             throw Failure(ArchiveError::BadRequest, QString("%1 is not a set of rights.").arg(rights));
         auto found = database.Select("SELECT id FROM accounts WHERE name = ?", account.name);
         if (!found.Next())
-            throw Failure(ArchiveError::NotFound, QString("There is no account '%1'.").arg(account.name));
+            throw Failure(ArchiveError::NotFound, QString("There is no account '%1'.").arg(OutsideField(account.name)));
         database.Run(ofItem ? "INSERT OR REPLACE INTO item_permissions VALUES (?, ?, ?)"
                             : "INSERT OR REPLACE INTO attribute_permissions VALUES (?, ?, ?)",
                      id, found.Int(0), rights);

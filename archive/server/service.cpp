@@ -213,7 +213,8 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
     if (request.method != "POST")
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
-    const auto from = CallingAddress(*store, request);
+    // One computer usually holds a whole IPv6 /64, and must not count as billions of callers.
+    const auto from = QString::fromLatin1(http::AddressKey(CallingAddress(*store, request).toLatin1()));
     return Encoded(http::Status::Ok,
                    Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from, turnDeadline));
 }

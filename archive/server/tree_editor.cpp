@@ -4,6 +4,7 @@
 #include "archive/protocol/parameter_values.h"
 #include "archive/server/accounts.h"
 #include "archive/server/setup.h"
+#include "platform/core/outside_text.h"
 
 #include <QSet>
 
@@ -202,8 +203,9 @@ void TreeEditor::CheckDraft(const AttributeDraft& draft) const
         auto row = m_database.Select("SELECT data_type FROM parameters WHERE attribute_id = ? AND name = ?", draft.id,
                                      parameter.name);
         if (!row.Next())
-            throw Failure(ArchiveError::BadRequest,
-                          QString("'%1' has no parameter '%2'.").arg(draft.name, parameter.name));
+            throw Failure(
+                ArchiveError::BadRequest,
+                QString("'%1' has no parameter '%2'.").arg(OutsideField(draft.name), OutsideField(parameter.name)));
         CheckLength(parameter.value.ToText(), LongestText, "parameter");
         const auto type = AttributeDataType(row.Int(0));
         if (IsDateType(type))

@@ -1,5 +1,7 @@
 #include "platform/core/event_log.h"
 
+#include "platform/core/outside_text.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -19,14 +21,11 @@ int PriorityOf(EventType type)
     return type == EventType::Warning ? LOG_WARNING : LOG_INFO;
 }
 
-// Texts can come from outside; a line break in one must not pass for a second entry.
-QByteArray AsOneLine(QString text)
+// Texts can come from outside; a line break in one must not pass for a second entry, nor a control or bidirectional
+// character make it read as something else.
+QByteArray AsOneLine(const QString& text)
 {
-    for (QChar& character : text) {
-        if (character.category() == QChar::Other_Control)
-            character = ' ';
-    }
-    return text.toUtf8();
+    return WithHiddenCharactersShown(text).toUtf8();
 }
 
 } // namespace

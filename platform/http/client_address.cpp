@@ -1,5 +1,7 @@
 #include "platform/http/client_address.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 
 namespace vellum::http {
@@ -23,6 +25,17 @@ QByteArray NormalAddress(QByteArrayView text)
     if (IN6_IS_ADDR_V4MAPPED(&ipv6))
         return inet_ntop(AF_INET, &ipv6.s6_addr[12], spelling, sizeof spelling);
     return inet_ntop(AF_INET6, &ipv6, spelling, sizeof spelling);
+}
+
+QByteArray AddressKey(QByteArrayView address)
+{
+    const auto normal = NormalAddress(address);
+    in6_addr ipv6{};
+    if (!normal.contains(':') || inet_pton(AF_INET6, normal.constData(), &ipv6) != 1)
+        return normal.isEmpty() ? address.toByteArray() : normal;
+    std::fill(std::begin(ipv6.s6_addr) + 8, std::end(ipv6.s6_addr), 0);
+    char spelling[INET6_ADDRSTRLEN] = "";
+    return inet_ntop(AF_INET6, &ipv6, spelling, sizeof spelling) + QByteArray("/64");
 }
 
 QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies)

@@ -13,6 +13,11 @@ inline constexpr char ForwardedForHeader[] = "X-Forwarded-For";
 // is no address. Square brackets, and a port behind an IPv4 address, are dropped.
 QByteArray NormalAddress(QByteArrayView text);
 
+// What a computer is known by when its requests are counted: an IPv4 address as it is, an IPv6 address by its /64
+// prefix ("2001:db8:1:2::/64"), as one computer usually holds a whole /64 and could otherwise count as billions. Text
+// that is no address stays as it is.
+QByteArray AddressKey(QByteArrayView address);
+
 // The connection's address, or, when that is one of `trustedProxies`, the last address of the request's
 // X-Forwarded-For: the one that the proxy itself added. When that too is a trusted proxy, the one before it, and so on.
 // Anybody else can write anything there, so it is believed from nobody else. What is no address ends the search, and

@@ -2,8 +2,11 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
+#include "platform/http/client_address.h"
 #include "platform/http/handler_pool.h"
 #include "platform/http/listening_socket.h"
+
+#include <QHash>
 
 #include <microhttpd.h>
 
@@ -53,6 +56,8 @@ struct Watch
     }
 
     const int socket;
+    // What the connection counts against, for the limit of connections from one computer.
+    QByteArray addressKey;
     // While it waits for a head: since when (0 once the head is in), how many bytes had come by then, and when the
     // first byte of the head came (0 while none has).
     std::atomic<qint64> waitingSince = Now();
@@ -192,7 +197,6 @@ public:
             MHD_OPTION_LISTEN_SOCKET, OpenListeningSocket(m_endpoint),
             MHD_OPTION_THREAD_POOL_SIZE, Pollers(),
             MHD_OPTION_CONNECTION_LIMIT, AllowedConnections(std::max(limits.connections, 1u)),
-            MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.connectionsPerAddress,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idleTime.count()),
             MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
             MHD_OPTION_URI_LOG_CALLBACK, &Daemon::OnRequestLine, this,
@@ -237,7 +241,16 @@ private:
             auto* watch = new Watch(info ? info->connect_fd : -1);
             daemon.m_watches.insert(watch);
             *context = watch;
+            // Counted by computer rather than by address, as the library would: an IPv6 one holds a whole /64.
+            if (daemon.m_limits.connectionsPerAddress > 0) {
+                watch->addressKey = AddressKey(PeerOf(connection));
+                if (++daemon.m_connectionsOf[watch->addressKey] > daemon.m_limits.connectionsPerAddress)
+                    shutdown(watch->socket, SHUT_RDWR);
+            }
         } else if (auto* watch = static_cast<Watch*>(std::exchange(*context, nullptr))) {
+            if (const auto counted = daemon.m_connectionsOf.find(watch->addressKey);
+                counted != daemon.m_connectionsOf.end() && --*counted == 0)
+                daemon.m_connectionsOf.erase(counted);
             // Before the library closes the socket, so that the sweeper cannot touch another one of that number.
             daemon.m_watches.erase(watch);
             delete watch;
@@ -362,6 +375,8 @@ private:
     std::mutex m_watchMutex;
     std::condition_variable m_sweeperWakes;
     std::unordered_set<Watch*> m_watches;
+    QHash<QByteArray, unsigned> m_connectionsOf; // by AddressKey
+
     bool m_sweeperStops = false;
     std::thread m_sweeper;
 };

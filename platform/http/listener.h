@@ -28,7 +28,8 @@ struct Limits
 {
     qsizetype bodySize = 1 << 20;
     // Open connections in all, as far as the system allows descriptors (it logs once when that is fewer), and from any
-    // one address, beyond which a connection is closed at once; 0 for no limit.
+    // one address (an IPv6 one by its /64, see AddressKey), beyond which a connection is closed at once; 0 for no
+    // limit.
     unsigned connections = 10000;
     unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
     // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.

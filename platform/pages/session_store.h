@@ -4,19 +4,28 @@
 #include "platform/pages/session.h"
 #include "platform/pages/web_class.h"
 
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <tuple>
 
 namespace vellum::pages {
 
 struct SessionLimits
 {
     std::chrono::minutes idleTime{20};
-    // Counted apart, so that anonymous requests push out only each other. The longest unused session goes first.
+    // Counted apart, so that anonymous requests push out only each other.
     size_t anonymous = 5000;
     size_t loggedIn = 5000;
+    // What one address may hold of the anonymous sessions, and one account of the logged-in ones. Past that its own
+    // longest unused session goes. When all are taken, the party that holds the most gives up its longest unused one,
+    // so a crowd from a few addresses or of one account pushes out nobody else. Half, since many visitors may share
+    // one address behind a proxy, or one account in group logins.
+    size_t perAddress = 2500;
+    size_t perAccount = 2500;
 };
 
 struct Visitor
@@ -31,30 +40,56 @@ public:
     explicit SessionStore(const SessionLimits& limits);
 
     // Runs `work` for the token's visitor, or for a new one, after that visitor's earlier requests and side by side
-    // with everyone else's. Returns the token to use from now on; empty when the session has ended.
-    QByteArray Visit(const QByteArray& token, const std::function<void(Visitor&)>& work);
+    // with everyone else's. The session is counted against `addressKey` unless `work` names another or logs it in.
+    // Returns the token to use from now on; empty when the session has ended.
+    QByteArray Visit(const QByteArray& token, const QString& addressKey, const std::function<void(Visitor&)>& work);
+
+    size_t Count() const;
 
 private:
     struct Seat;
+    struct Entry;
+    using Queue = std::list<Entry>; // the longest unused first
     struct Entry
     {
         QByteArray token;
         std::shared_ptr<Seat> seat;
         bool loggedIn;
+        QString owner;
         std::chrono::milliseconds lastUse;
+        quint64 order = 0; // of filing, which tells apart what the clock may not
+        std::list<Queue::iterator>::iterator inOwnQueue;
     };
-    using Queue = std::list<Entry>; // the longest unused first
+    using OwnQueue = std::list<Queue::iterator>; // the longest unused first
+    // The most sessions first, and of those who hold as many, the one whose oldest is oldest.
+    using Holding = std::tuple<size_t, qint64, QString>;
+    // The sessions of one kind, all together and by whom they are counted against.
+    struct Pool
+    {
+        size_t limit;
+        size_t share;
+        Queue queue;
+        QHash<QString, OwnQueue> owners;
+        std::set<Holding> holdings;
+    };
+    using Ended = std::vector<std::shared_ptr<Seat>>;
 
     std::shared_ptr<Seat> Find(const QByteArray& token);
     void File(const QByteArray& formerToken, const std::shared_ptr<Seat>& seat);
-    void Trim(Queue& queue, size_t limit, Queue& ended);
-    Queue& QueueOf(bool loggedIn) { return loggedIn ? m_loggedIn : m_anonymous; }
+    void Add(Pool& pool, Entry entry);
+    void Remove(Pool& pool, Queue::iterator entry, Ended& ended);
+    void Trim(Pool& pool, const QString& owner, Ended& ended);
+    Pool& PoolOf(bool loggedIn) { return loggedIn ? m_loggedIn : m_anonymous; }
+    static Holding HoldingOf(const QString& owner, const OwnQueue& own);
 
     SessionLimits m_limits;
-    std::mutex m_mutex;
-    Queue m_anonymous;
-    Queue m_loggedIn;
+    mutable std::mutex m_mutex;
+    Pool m_anonymous;
+    Pool m_loggedIn;
     QHash<QByteArray, Queue::iterator> m_entries;
+    quint64 m_filed = 0;
+    static constexpr size_t EndsBetweenTrims = 1000;
+    std::atomic<size_t> m_endedSinceTrim = 0;
 };
 
 } // namespace vellum::pages

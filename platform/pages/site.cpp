@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
+#include "platform/http/client_address.h"
 
 #include <optional>
 
@@ -49,7 +50,10 @@ http::Response Site::ServePage(const http::Request& message)
     Response response;
 
     const auto token = request.Cookie(QString::fromLatin1(SessionCookie));
-    const auto nextToken = m_sessions.Visit(token, [&](Visitor& visitor) { RunInstance(visitor, request, response); });
+    // The application may know better, when the request came through a proxy.
+    const auto address = QString::fromLatin1(http::AddressKey(message.peer));
+    const auto nextToken =
+        m_sessions.Visit(token, address, [&](Visitor& visitor) { RunInstance(visitor, request, response); });
     if (nextToken != token)
         response.SetCookie(SessionCookie, nextToken, nextToken.isEmpty() ? QDate(1980, 1, 1) : QDate());
     return response.ToMessage();

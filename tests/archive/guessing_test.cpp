@@ -73,6 +73,15 @@ TEST_F(Guessing, OnlyATrustedProxyNamesItsVisitor)
     EXPECT_EQ(LogIn("operator", TestArchive::Password), "in") << "nor the proxy itself";
 }
 
+TEST_F(Guessing, AnIPv6CallerIsCountedByItsSlash64)
+{
+    m_archive.Execute("INSERT INTO settings VALUES ('trusted_proxies', '::1, 127.0.0.1')");
+    for (int guess = 1; guess <= 5; ++guess)
+        LogIn("operator", "wrong", "2001:db8:1:2::" + QByteArray::number(guess));
+    EXPECT_EQ(LogIn("operator", TestArchive::Password, "2001:db8:1:2:ffff::9"), TooMany);
+    EXPECT_EQ(LogIn("operator", TestArchive::Password, "2001:db8:1:3::1"), "in");
+}
+
 TEST_F(Guessing, NoAccountHasALongerNameThanTheLongest)
 {
     const QString longest(protocol::LongestAccountName, u'ü');

@@ -194,4 +194,16 @@ TEST_F(Portal, RequestsData)
         Raises(ArchiveError::LoginRefused, [&] { server.RequestData(credentials + 'x', true, Request({{1}})); }));
 }
 
+TEST_F(Portal, ARefusalSaysWhyAndCutsWhatTheCallerSent)
+{
+    EXPECT_EQ(LogIn("engineer", "wrong"), LoginStatus::Refused);
+    EXPECT_EQ(m_portal.Refusal(), "The user name or the password is wrong.");
+
+    const auto project = "x\r\n\x1B[2J" + QString(30'000, u'p');
+    EXPECT_EQ(m_portal.Login(ComputerName() + "\\Quorix", project, 0, "engineer", TestArchive::Password),
+              LoginStatus::Refused);
+    EXPECT_EQ(m_portal.Refusal(),
+              "The archive has no project 'x\\u{D}\\u{A}\\u{1B}[2J" + QString(93, u'p') + "…[30007 characters]'.");
+}
+
 } // namespace vellum::test

@@ -98,5 +98,23 @@ TEST(OutsideField, KeepsAHundredCharactersAndSaysHowManyThereWere)
     EXPECT_EQ(OutsideField(QString(100, u'a')), QString(100, u'a'));
     EXPECT_EQ(OutsideField(QString(30'000, u'a')), QString(100, u'a') + "…[30000 characters]");
     const auto pairs = QString(99, u'a') + QString::fromUcs4(U"\U0001F600\U0001F600");
-    EXPECT_EQ(OutsideField(pairs), QString(99, u'a') + "…[103 characters]") << "no half of a character";
+    EXPECT_EQ(OutsideField(pairs), QString(99, u'a') + QString::fromUcs4(U"\U0001F600") + "…[101 characters]")
+        << "characters are counted, not halves of pairs";
+}
+
+TEST(OutsideField, ShowsEscapedWhatCouldPassForSomethingElse)
+{
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"a\r\nb", "a\\u{D}\\u{A}b"},
+        {u"x, 2, Login", "x\\u{2C} 2\\u{2C} Login"},
+        {u"\x1B[31mred", "\\u{1B}[31mred"},
+        {u"admin\u202Egnp.exe", "admin\\u{202E}gnp.exe"},
+        {u"zero\u200Bwidth\u2066", "zero\\u{200B}width\\u{2066}"},
+        {u"line\u2028next", "line\\u{2028}next"},
+        {u"back\\slash", "back\\\\slash"},
+        {u"Grüße 工場", "Grüße 工場"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(OutsideField(QString::fromUtf16(text)), QString::fromUtf8(shown)) << shown;
+    EXPECT_EQ(OutsideField(QString(150, u'\n')), QString("\\u{A}").repeated(100) + "…[150 characters]");
 }

@@ -91,13 +91,16 @@ TEST_F(Login, RenewsTheSessionCookie)
 TEST_F(Login, AWrongPasswordIsToldOnceAndCannotForgeTheLog)
 {
     auto visitor = Visitor();
-    EXPECT_EQ(visitor.LogIn("engineer\r\n2, Login, forged", "wrong").Header("Location"), "/?WCI=Login");
-    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(),
-              "The archive did not accept that user name and password. Vellum could not connect you to the archive.");
+    EXPECT_EQ(visitor.LogIn("engineer\r\n2, Login, forged\u202E", "wrong").Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), "The archive did not accept that user name and password.")
+        << "the archive was there";
     EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), "");
     EXPECT_FALSE(visitor.IsLoggedIn());
-    ASSERT_EQ(LogLines().size(), 3);
-    EXPECT_TRUE(LogLines().last().endsWith("unsuccessfully"));
+    ASSERT_EQ(LogLines().size(), 4);
+    EXPECT_TRUE(LogLines().at(2).endsWith("unsuccessfully"));
+    EXPECT_EQ(LogLines().last(),
+              "2, Login, engineer\\u{D}\\u{A}2\\u{2C} Login\\u{2C} forged\\u{202E} could not log in, "
+              "Remote Address:127.0.0.1;The user name or the password is wrong.");
 }
 
 TEST_F(Login, AnEmptyUserNameLogsOut)
@@ -114,8 +117,9 @@ TEST_F(Login, WithTheArchiveDownPagesAnswerAndLoginRecovers)
     EXPECT_EQ(visitor.Get("/").Title(), "Home");
     visitor.LogIn();
     EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), " Vellum could not connect you to the archive.");
-    EXPECT_TRUE(LogLines().contains("2, Login, engineer could not log in, The archive at http://" + archive.ServerName()
-                                    + " cannot be reached."))
+    EXPECT_TRUE(
+        LogLines().contains("2, Login, engineer could not log in, Remote Address:127.0.0.1;The archive at http://"
+                            + archive.ServerName() + " cannot be reached."))
         << "the log does not say why";
 
     archive.Start();
@@ -159,8 +163,8 @@ TEST_F(Login, TheArchiveTimeOutIsASettingOfFiveSecondsByDefault)
         EXPECT_GE(timer.elapsed(), waitMs) << setting;
         EXPECT_LT(timer.elapsed(), waitMs + 3000) << setting;
         EXPECT_EQ(LogLines().filter(" could not log in, ").value(0),
-                  "2, Login, engineer could not log in, The archive at http://" + silent.Address().ToText()
-                      + " did not answer in time.");
+                  "2, Login, engineer could not log in, Remote Address:127.0.0.1;The archive at http://"
+                      + silent.Address().ToText() + " did not answer in time.");
     }
     release.set_value();
 }
@@ -342,11 +346,37 @@ TEST_F(Login, OnlyATrustedProxyNamesTheVisitor)
     EXPECT_EQ(LogLines().last(), "2, Login, operator logged in, Remote Address:192.0.2.3");
 }
 
+TEST_F(Login, AFormWhoseSessionEndedIsExpiredAndNoGuess)
+{
+    constexpr auto Expired = "This login form has expired. Please log in again.";
+    for (int form = 0; form < 8; ++form) {
+        auto visitor = Visitor();
+        const auto encoded = visitor.Encipher(TestArchive::Password);
+        m_clock.Advance(21min);
+        EXPECT_EQ(visitor.Post("/?WCI=Login&WCE=Submit", {{"UN", "engineer"}, {"Encoded", encoded}}).Header("Location"),
+                  "/?WCI=Login");
+        EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), Expired);
+    }
+    EXPECT_FALSE(QFile::exists(folder.PathOf("VellumWebServer.log"))) << "nothing was checked, so nothing failed";
+    EXPECT_TRUE(LoggedIn().IsLoggedIn()) << "the address was counted against";
+}
+
+TEST_F(Login, AnIPv6VisitorIsCountedByItsSlash64)
+{
+    folder.Set("Settings", "TrustedProxies", "127.0.0.1");
+    for (int guess = 1; guess <= 5; ++guess)
+        From(QString("2001:db8:1:2::%1").arg(guess).toLatin1()).LogIn("operator", "wrong");
+    auto sameComputer = From("2001:db8:1:2:ffff::9");
+    EXPECT_EQ(sameComputer.LogIn().Header("Location"), "/?WCI=Login");
+    EXPECT_EQ(sameComputer.Get("/?WCI=Login").Message(), TryLater);
+    EXPECT_EQ(From("2001:db8:1:3::1").LogIn().Header("Location"), "/?WCI=Home");
+}
+
 TEST_F(Login, ALongerNameThanAnyAccountsIsRefusedBeforeTheArchiveAndIsCutInTheLog)
 {
     const QString longest(256, u'n');
     Visitor().LogIn(longest, "wrong");
-    ASSERT_EQ(LogLines().size(), 3) << "asked the archive";
+    ASSERT_EQ(LogLines().size(), 4) << "asked the archive";
     EXPECT_EQ(LogLines().at(0),
               "2, Login Details, Result from Setting Connection, User=" + QString(100, u'n') + "…[256 characters]");
 
@@ -355,7 +385,8 @@ TEST_F(Login, ALongerNameThanAnyAccountsIsRefusedBeforeTheArchiveAndIsCutInTheLo
     EXPECT_EQ(visitor.Get("/?WCI=Login").Message(), Refused);
     const QStringList expected = {
         "2, Login Details, Result from Setting Connection, User=" + QString(100, u'n') + "…[257 characters]",
-        "2, Login Details, Before connecting to Vellum Web Portal, The user name is too long",
+        "2, Login, " + QString(100, u'n')
+            + "…[257 characters] could not log in, Remote Address:127.0.0.1;The user name is too long",
     };
-    EXPECT_EQ(LogLines().mid(3), expected);
+    EXPECT_EQ(LogLines().mid(4), expected);
 }

@@ -25,6 +25,7 @@ enum class Text {
     PortalLoginFailed = 10,
     CouldNotConnect = 14,
     TooManyLogins = 15,
+    FormExpired = 16,
 };
 
 class ResourceTexts
@@ -34,7 +35,7 @@ public:
     const QString& operator[](Text text) const { return m_texts.at(static_cast<size_t>(text) - 1); }
 
 private:
-    std::array<QString, 15> m_texts;
+    std::array<QString, 16> m_texts;
 };
 
 } // namespace vellum::webserver

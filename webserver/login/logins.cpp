@@ -1,15 +1,23 @@
 #include "webserver/login/logins.h"
 
 #include "platform/core/error.h"
+#include "platform/http/client_address.h"
 #include "webserver/login/cipher.h"
 #include "webserver/login/visitor_throttle.h"
 #include "webserver/services/log.h"
 #include "webserver/services/portal_lookups.h"
+#include "webserver/services/trace.h"
 
 namespace vellum::webserver {
 namespace {
 
 constexpr qint32 LoginTraceType = 2;
+
+// One computer usually holds a whole IPv6 /64, and must not count as billions of visitors.
+QString ThrottleKey(const QString& address)
+{
+    return QString::fromLatin1(http::AddressKey(address.toLatin1()));
+}
 
 } // namespace
 
@@ -20,7 +28,7 @@ Logins::Logins(PageState& state)
 
 bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response& response)
 {
-    LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
+    LoginTicket ticket(VisitorThrottle(m_state.app), ThrottleKey(m_state.VisitorAddress));
     if (!ticket.Admitted()) {
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
@@ -29,16 +37,21 @@ bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response&
             m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
+    const auto record = StartRecord(credentials.userName);
     const PortalVisitor visitor(m_state.VisitorAddress);
-    if (IsPossibleUserName(credentials.userName) && ConnectUser(credentials, ticket) && Admit(credentials)) {
-        if (m_state.user.IsLoggedIn())
+    if (!IsPossibleUserName(credentials.userName)) {
+        ticket.Failed();
+        Fail("The user name is too long");
+    } else if (ConnectUser(credentials, ticket) == Connection::LoggedIn && Admit(credentials)) {
+        if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
-        else
+            m_record->succeeded = true;
+        } else {
             ticket.Failed();
+            Fail("The archive gave no user for that name and password");
+        }
         return true;
     }
-    if (!IsPossibleUserName(credentials.userName))
-        ticket.Failed();
     m_state.SetPendingMessage(Text::LoginRefused);
     m_state.user.ForgetUser();
     ClearLoginCookie(response);
@@ -55,20 +68,26 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
         user.SetUserID(0);
         return false;
     }
+    // Its password was enciphered with the key of a session that has ended, so it cannot be read, and is no guess.
+    if (user.IsNew()) {
+        m_state.SetPendingMessage(Text::FormExpired);
+        return false;
+    }
 
     m_state.PendingMessage.clear();
     m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
-    LoginTicket ticket(VisitorThrottle(m_state.app), m_state.VisitorAddress);
+    LoginTicket ticket(VisitorThrottle(m_state.app), ThrottleKey(m_state.VisitorAddress));
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())
             m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
         return false;
     }
+    const auto record = StartRecord(credentials.userName);
     Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
-        Trace("Before connecting to Vellum Web Portal", "The user name is too long");
+        Fail("The user name is too long");
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
@@ -78,8 +97,14 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
         m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
         return false;
     };
-    if (!ConnectUser(credentials, ticket)) {
+    const auto connection = ConnectUser(credentials, ticket);
+    if (connection != Connection::LoggedIn) {
         Trace("After connecting to Vellum Web Portal", "Connected to Vellum Web Portal unsuccessfully");
+        // The archive answered: it is there, and only the name or the password is in doubt.
+        if (connection == Connection::Refused) {
+            m_portal.reset();
+            return false;
+        }
         return couldNotConnect();
     }
 
@@ -89,11 +114,15 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     Trace("After getting the userid", "userid = " + user.UserID());
     if (!user.IsLoggedIn()) {
         ticket.Failed();
+        Fail("The archive gave no user for that name and password");
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
     ticket.Succeeded();
-    return CompleteFormLogin(form, request, response) || couldNotConnect();
+    if (!CompleteFormLogin(form, request, response))
+        return couldNotConnect();
+    m_record->succeeded = true;
+    return true;
 }
 
 bool Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pages::Response& response)
@@ -106,7 +135,7 @@ bool Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pag
     };
     if (const auto error = Attempt(readGroup)) {
         user.ForgetUser();
-        TraceFailure(userName, *error);
+        Fail(error->Description());
         return false;
     }
     user.SetUserGroup(group);
@@ -166,7 +195,7 @@ bool Logins::LogOut(pages::Response& response)
     return wasLoggedIn;
 }
 
-bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
+Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
 {
     if (!m_portal)
         m_portal = std::make_unique<QRXData>(m_state.portalCalls);
@@ -187,8 +216,8 @@ bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
     if (const auto error = Attempt(logIn)) {
         // The project may have moved, or the archive may have restarted elsewhere.
         ForgetRegisteredServer(archive.server, archive.project);
-        TraceFailure(credentials.userName, *error);
-        return false;
+        Fail(error->Description());
+        return Connection::Unreachable;
     }
 
     Trace(QString("User=%1;Server=%2;Project=%3;Connected=%4")
@@ -197,9 +226,11 @@ bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
           "2");
     if (status != LoginStatus::LoggedIn) {
         ticket.Failed();
+        Fail(m_portal->Refusal());
         m_state.SetPendingMessage(Text::PortalLoginFailed);
+        return Connection::Refused;
     }
-    return status == LoginStatus::LoggedIn;
+    return Connection::LoggedIn;
 }
 
 bool Logins::Admit(const Credentials& credentials)
@@ -208,7 +239,7 @@ bool Logins::Admit(const Credentials& credentials)
     int id = 0;
     if (const auto error = Attempt([&] { id = m_portal->GetUserID(credentials.userName, credentials.password); })) {
         user.ForgetUser();
-        TraceFailure(credentials.userName, *error);
+        Fail(error->Description());
         return false;
     }
     user.SetUserID(id);
@@ -219,10 +250,39 @@ bool Logins::Admit(const Credentials& credentials)
     return true;
 }
 
-// Whatever the visitor is told, the log says what went wrong.
-void Logins::TraceFailure(const QString& userName, const Error& error) const
+Logins::RecordScope Logins::StartRecord(const QString& userName)
 {
-    Trace(OutsideField(userName) + " could not log in", error.Description(), "Login");
+    m_record = Record{.userName = userName};
+    return RecordScope(*this);
+}
+
+// Whatever the visitor is told, the log says what went wrong, and where the visitor was. It may run as a failure
+// unwinds the login, and must not throw then.
+void Logins::FinishRecord() noexcept
+{
+    if (const auto error = Attempt([this] { WriteRecord(*std::exchange(m_record, std::nullopt)); }))
+        ReportEvent({ComponentName, EventType::Error, "A login could not be logged: " + error->Description()});
+}
+
+void Logins::WriteRecord(Record record)
+{
+    auto& log = LoginLogOf(m_state.app);
+    if (record.succeeded) {
+        log.Succeeded(record.lines);
+        return;
+    }
+    const auto& address = m_state.VisitorAddress;
+    record.lines.push_back(
+        {"Login", OutsideField(record.userName) + " could not log in",
+         QString("Remote Address:%1;%2")
+             .arg(OutsideField(address), record.failure.isEmpty() ? "The login did not finish" : record.failure)});
+    log.Failed(ThrottleKey(address), record.lines);
+}
+
+void Logins::Fail(const QString& reason)
+{
+    if (m_record && m_record->failure.isEmpty())
+        m_record->failure = reason;
 }
 
 // Asks no archive. The first refusal of a row is logged, and the others would only fill the log. A login that did not
@@ -230,18 +290,18 @@ void Logins::TraceFailure(const QString& userName, const Error& error) const
 void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
 {
     if (ticket.Crowded()) {
-        Trace(OutsideField(userName) + " could not log in",
-              QString("Remote Address:%1;Too many logins from that address waited their turn")
-                  .arg(OutsideField(m_state.VisitorAddress)),
-              "Login");
+        const LogLine line{"Login", OutsideField(userName) + " could not log in",
+                           QString("Remote Address:%1;Too many logins from that address waited their turn")
+                               .arg(OutsideField(m_state.VisitorAddress))};
+        LoginLogOf(m_state.app).Failed(ThrottleKey(m_state.VisitorAddress), {line});
         return;
     }
     if (ticket.FirstRefusal()) {
-        Trace("Too many failed logins",
-              QString("Remote Address:%1;User=%2;Refused for %3 s")
-                  .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
-                  .arg(ticket.WaitSeconds()),
-              "Login");
+        const LogLine line{"Login", "Too many failed logins",
+                           QString("Remote Address:%1;User=%2;Refused for %3 s")
+                               .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
+                               .arg(ticket.WaitSeconds())};
+        LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), line);
     }
     m_state.SetPendingMessage(Text::TooManyLogins);
 }
@@ -251,9 +311,12 @@ QString Logins::Decipher(const pages::Request& request, QStringView field) const
     return DecryptString(request.Form(field), m_state.user.SessionID());
 }
 
-void Logins::Trace(const QString& message, const QString& comment, const QString& operation) const
+void Logins::Trace(const QString& message, const QString& comment, const QString& operation)
 {
-    WriteServerLog(m_state.app, operation, message, comment, LoginTraceType);
+    if (m_record)
+        m_record->lines.push_back({operation, message, comment});
+    else
+        WriteServerLog(m_state.app, operation, message, comment, LoginTraceType);
 }
 
 } // namespace vellum::webserver

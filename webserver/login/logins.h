@@ -6,6 +6,9 @@
 #include "platform/core/login_throttle.h"
 #include "webserver/application/page_state.h"
 #include "webserver/login/automatic_login.h"
+#include "webserver/services/login_log.h"
+
+#include <optional>
 
 namespace vellum::webserver {
 
@@ -33,19 +36,47 @@ private:
         bool LogInWithCookie;
     };
 
-    bool ConnectUser(const Credentials& credentials, LoginTicket& ticket);
+    enum class Connection { LoggedIn, Refused, Unreachable };
+    // The lines of the login under way, written together once it is known how it went.
+    struct Record
+    {
+        QString userName;
+        std::vector<LogLine> lines;
+        QString failure; // the first reason given
+        bool succeeded = false;
+    };
+
+    Connection ConnectUser(const Credentials& credentials, LoginTicket& ticket);
     // False when the archive could not be asked. Then nobody is logged in.
     bool Admit(const Credentials& credentials);
     void TurnAway(const LoginTicket& ticket, const QString& userName);
     bool CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
-    void TraceFailure(const QString& userName, const Error& error) const;
+    // While it lives, the lines are held in the record; then they are written.
+    class RecordScope
+    {
+    public:
+        explicit RecordScope(Logins& logins)
+            : m_logins(logins)
+        {
+        }
+        ~RecordScope() { m_logins.FinishRecord(); }
+        Q_DISABLE_COPY_MOVE(RecordScope)
+
+    private:
+        Logins& m_logins;
+    };
+    [[nodiscard]] RecordScope StartRecord(const QString& userName);
+    void FinishRecord() noexcept;
+    void WriteRecord(Record record);
+    void Fail(const QString& reason);
     QString Decipher(const pages::Request& request, QStringView field) const;
-    void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details") const;
+    void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details");
 
     PageState& m_state;
     QString m_resolvedServer;
     QString m_resolvedDatabase;
     std::unique_ptr<QRXData> m_portal;
+    std::optional<Record> m_record;
 };
 
 } // namespace vellum::webserver

@@ -1,5 +1,6 @@
 #include "webserver/login/user_session.h"
 
+#include "platform/http/client_address.h"
 #include "webserver/login/cipher.h"
 
 namespace vellum::webserver {
@@ -35,6 +36,18 @@ void UserSession::ForgetUser()
     SetUserID(0);
     SetUserName({});
     SetUserPassword({});
+}
+
+void UserSession::SetVisitorAddress(const QString& address)
+{
+    m_session.SetVisitorAddress(QString::fromLatin1(http::AddressKey(address.toLatin1())));
+}
+
+void UserSession::SetUserName(const QString& name)
+{
+    m_session.SetValue("UserName", name);
+    // Names are told apart in no letter case.
+    m_session.SetAccount(name.toCaseFolded());
 }
 
 QString UserSession::UserPassword() const

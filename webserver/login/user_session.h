@@ -13,6 +13,11 @@ public:
     UserSession(pages::Session& session, const ResourceTexts& texts);
 
     qint32 SessionID() const { return m_session.SessionID(); }
+    // Its first request: a form that it posts was made in a session that has ended.
+    bool IsNew() const { return m_session.IsNew(); }
+    // Where the visitor is, as far as the server can tell, whom its session is counted against while nobody is
+    // logged in.
+    void SetVisitorAddress(const QString& address);
     void Abandon() { m_session.Abandon(); }
 
     bool IsLoggedIn() const;
@@ -22,7 +27,7 @@ public:
     void ForgetUser();
 
     QString UserName() const { return ValueOr(QStringLiteral("UserName"), Text::NoUser); }
-    void SetUserName(const QString& name) { m_session.SetValue("UserName", name); }
+    void SetUserName(const QString& name);
     QString UserPassword() const;
     void SetUserPassword(const QString& password);
     QString UserGroup() const { return ValueOr(QStringLiteral("UserGroup"), Text::NoUser); }

@@ -130,16 +130,6 @@ void cLog::ShiftFiles()
     }
 }
 
-QString OutsideField(const QString& text)
-{
-    if (text.size() <= LongestOutsideField)
-        return text;
-    // A character that takes two units is kept whole or not at all.
-    const auto kept =
-        text.at(LongestOutsideField - 1).isHighSurrogate() ? LongestOutsideField - 1 : LongestOutsideField;
-    return text.first(kept) + QString("…[%1 characters]").arg(text.size());
-}
-
 void WriteServerLog(const AppFolder& app, const QString& operation, const QString& message, const QString& comment,
                     qint32 eventType)
 {

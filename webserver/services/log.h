@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/clock.h"
+#include "platform/core/outside_text.h"
 #include "webserver/content/app_folder.h"
 
 #include <QObject>
@@ -52,13 +53,6 @@ private:
     bool m_autoRollover = true;
     int m_rolloverSize = 512;
 };
-
-// A field of the log that came from outside, such as a user name, is written with at most this many characters, so
-// that no visitor can roll the history out of the log.
-inline constexpr qsizetype LongestOutsideField = 100;
-
-// The text, or its first characters and then how long it was: "abc…[30000 characters]".
-QString OutsideField(const QString& text);
 
 // Appends a line to "VellumWebServer.log".
 void WriteServerLog(const AppFolder& app, const QString& operation, const QString& message, const QString& comment,

@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <csignal>
 #include <latch>
 #include <thread>
@@ -52,6 +54,16 @@ public:
 
     const QString& Address() const { return m_address; }
     QString Url() const { return "http://" + m_address; }
+
+    // What it holds in memory now, in MiB.
+    qint64 MemoryInUse() const
+    {
+        QFile status(QString("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        const auto line = QString(status.readAll()).section("VmRSS:", 1).section('\n', 0, 0);
+        return line.simplified().section(' ', 0, 0).toLongLong() / 1024;
+    }
 
 private:
     QProcess m_process;
@@ -114,9 +126,10 @@ Answer Exchange(const QByteArray& source, const QString& server, const QByteArra
 class Visitor
 {
 public:
-    Visitor(int address, QString server)
+    Visitor(int address, QString server, QByteArray forwardedFor = {})
         : m_source("127.0.6." + QByteArray::number(address))
         , m_server(std::move(server))
+        , m_forwardedFor(std::move(forwardedFor))
     {
     }
 
@@ -156,6 +169,8 @@ private:
                            + "\r\nUser-Agent: " + SupportedBrowser + "\r\nConnection: close\r\n";
         if (!m_session.isEmpty())
             request += "Cookie: " + m_session + "\r\n";
+        if (!m_forwardedFor.isEmpty())
+            request += "X-Forwarded-For: " + m_forwardedFor + "\r\n";
         if (method == "POST") {
             request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                      + QByteArray::number(body.size()) + "\r\n";
@@ -170,6 +185,7 @@ private:
 
     QByteArray m_source;
     QString m_server;
+    QByteArray m_forwardedFor;
     QByteArray m_session;
     qint32 m_key = 0;
 };
@@ -188,6 +204,19 @@ QString LogOf(const TestFolder& folder)
     for (const auto& name : QDir(folder.app.Path()).entryList({"VellumWebServer.log*"}, QDir::Files, QDir::Name))
         log += folder.Read(name);
     return log;
+}
+
+// Runs `work` on `threads` threads, each taking the next of `count` numbers until none is left.
+void Spread(int count, int threads, const std::function<void(int)>& work)
+{
+    std::atomic<int> next = 0;
+    std::vector<std::jthread> workers;
+    for (int thread = 0; thread < threads; ++thread) {
+        workers.emplace_back([&] {
+            for (int number; (number = next++) < count;)
+                work(number);
+        });
+    }
 }
 
 } // namespace
@@ -296,6 +325,86 @@ TEST(Guess, LongNames)
     }
     trial.Note(largestGrowth, "bytes at most in the log for each post");
     trial.Note(logSize(), "bytes in the log and its old files");
+}
+
+// 6,000 anonymous requests from four addresses, and then 5,100 logins of one account from four others, five times over:
+// a visitor who opened the login page before the requests still logs in with it, and a user who logged in before the
+// logins is still logged in. The page server's memory comes back after each round.
+TEST(Guess, Sessions)
+{
+    const TestSite site;
+    const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto& server = pages.Address();
+    constexpr int Requests = 6000;
+    constexpr int Logins = 5100;
+
+    Trial trial;
+    int refusedForms = 0, loggedOut = 0;
+    qint64 firstMemory = 0, mostMemory = 0, lastMemory = 0;
+    // Always five rounds, whatever the time allowed, since the memory is compared over them.
+    for (int round = 0; round < 5; ++round) {
+        trial.Next();
+        Visitor user(2, server);
+        ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
+        Visitor visitor(3, server);
+        visitor.OpenLoginPage();
+
+        Spread(Requests, 16, [&](int request) { Visitor(40 + request % 4, server).Get("/?WCI=Login"); });
+        const bool formWorked = visitor.SubmitLogin("engineer", TestArchive::Password);
+        EXPECT_TRUE(formWorked) << "the form's session was pushed out by the anonymous requests";
+        refusedForms += formWorked ? 0 : 1;
+
+        Spread(Logins, 16,
+               [&](int login) { Visitor(50 + login % 4, server).LogIn("operator", TestArchive::Password); });
+        const bool stillIn = user.Get("/?WCI=UserAdmin").status == 200
+                          && user.Get("/?WCI=UserAdmin").body.contains("User</dt><dd>engineer<");
+        EXPECT_TRUE(stillIn) << "one account's logins logged another user out";
+        loggedOut += stillIn ? 0 : 1;
+
+        lastMemory = pages.MemoryInUse();
+        firstMemory = round == 0 ? lastMemory : firstMemory;
+        mostMemory = std::max(mostMemory, lastMemory);
+        std::printf("round %d: %lld MiB\n", round + 1, static_cast<long long>(lastMemory));
+        std::fflush(stdout);
+    }
+    EXPECT_LE(mostMemory, firstMemory * 12 / 10) << "the memory did not come back after the first round";
+    trial.Note(refusedForms, "forms refused after the anonymous requests");
+    trial.Note(loggedOut, "users logged out by another's logins");
+    trial.Note(firstMemory, "MiB after the first round");
+    trial.Note(mostMemory, "MiB at most after a later one");
+}
+
+// 1,250 addresses, as a trusted proxy names them, each with 5 failed logins under a name of 256 characters: the
+// login before them is still in the log.
+TEST(Guess, SpreadNames)
+{
+    const TestSite site;
+    site.folder.Set("Settings", "TrustedProxies", "127.0.6.9");
+    const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto& server = pages.Address();
+    constexpr int Addresses = 1250;
+
+    Trial trial;
+    qint64 slowest = 0;
+    int lost = 0;
+    for (int round = 1; trial.Next(); ++round) {
+        Visitor engineer(2, server);
+        ASSERT_TRUE(engineer.LogIn("engineer", TestArchive::Password)) << engineer.Message();
+        const auto took = MillisecondsOf([&] {
+            Spread(Addresses * 5, 16, [&](int login) {
+                const auto address = QString("10.%1.%2.%3").arg(round).arg(login / 5 / 250).arg(login / 5 % 250);
+                const QString name(256, QChar(u'a' + login % 26));
+                EXPECT_FALSE(Visitor(9, server, address.toLatin1()).LogIn(name, "wrong"));
+            });
+        });
+        slowest = std::max(slowest, took);
+        const auto log = LogOf(site.folder);
+        const bool kept = log.count("2, Login, engineer logged in, Remote Address:127.0.6.2, ") == round;
+        EXPECT_TRUE(kept) << "the failed logins rolled a login out of the log";
+        lost += kept ? 0 : 1;
+    }
+    trial.Note(lost, "rounds whose earlier login was rolled out");
+    trial.Note(slowest, "ms at most for the failed logins");
 }
 
 } // namespace vellum::test

@@ -235,7 +235,8 @@ TEST(Kill, Unpacking)
     trial.Note(interrupted, "killed half way");
 }
 
-// Each login comes from an address of its own, as a trusted proxy says, so that none is throttled and all are logged.
+// Each login comes from an address of its own, as a trusted proxy says, and succeeds: a success is always logged,
+// while a crowd of failures would be counted in a line a minute.
 TEST(Kill, Logins)
 {
     const TestSite site;
@@ -251,11 +252,11 @@ TEST(Kill, Logins)
         std::array<QString, 3> lastAnswered;
         const auto logIn = [&](int worker) {
             const int login = ++logins;
-            const auto name = QString("user%1;").arg(login);
+            const auto address = QString("10.%1.%2.%3").arg(login >> 16 & 255).arg(login >> 8 & 255).arg(login & 255);
             PageClient visitor(server.Url());
-            visitor.headers["X-Forwarded-For"] = QString("10.0.%1.%2").arg(login >> 8 & 255).arg(login & 255).toUtf8();
-            visitor.LogIn(name + QString(1500, 'x'));
-            lastAnswered.at(worker) = name;
+            visitor.headers["X-Forwarded-For"] = address.toUtf8();
+            visitor.LogIn();
+            lastAnswered.at(worker) = "engineer logged in, Remote Address:" + address + ", ";
         };
         KillDuring(server, dice.Below(200'000) * 1us, 3, logIn, IsLostConnection);
         server.Start();

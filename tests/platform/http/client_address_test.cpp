@@ -44,4 +44,18 @@ TEST(ClientAddress, IsSpelledOneWay)
         EXPECT_EQ(NormalAddress(text), "") << text;
 }
 
+TEST(AddressKey, CountsAnIPv6AddressByItsSlash64)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+        {"[2001:DB8:1:2::ffff]", "2001:db8:1:2::/64"},
+        {"::1", "::/64"},
+        {"no address", "no address"},
+    };
+    for (const auto& [address, key] : cases)
+        EXPECT_EQ(AddressKey(address), key) << address;
+}
+
 } // namespace vellum::test

@@ -19,9 +19,20 @@ void LogIn(Visitor& visitor)
     visitor.session.NoteLogin();
 }
 
-bool Knows(SessionStore& store, const QByteArray& token)
+std::function<void(Visitor&)> LogInAs(const QString& account)
 {
-    return store.Visit(token, Nothing) == token;
+    return [account](Visitor& visitor) {
+        visitor.session.SetAccount(account);
+        visitor.session.NoteLogin();
+    };
+}
+
+constexpr auto Here = "192.0.2.1";
+
+// A token that it does not know gets a new session, which counts too.
+bool Knows(SessionStore& store, const QByteArray& token, const QString& from = Here)
+{
+    return store.Visit(token, from, Nothing) == token;
 }
 
 } // namespace
@@ -30,7 +41,7 @@ TEST(SessionStore, SessionsEndWhenIdle)
 {
     ManualClock clock;
     SessionStore store({.idleTime = 20min});
-    const auto token = store.Visit({}, LogIn);
+    const auto token = store.Visit({}, Here, LogIn);
     for (int visit = 0; visit < 3; ++visit) {
         clock.Advance(19min);
         EXPECT_TRUE(Knows(store, token));
@@ -41,17 +52,17 @@ TEST(SessionStore, SessionsEndWhenIdle)
 
 TEST(SessionStore, ACrowdPushesOutOnlyItsOwnKind)
 {
-    SessionStore store({.anonymous = 5, .loggedIn = 2});
-    const auto first = store.Visit({}, LogIn);
-    const auto second = store.Visit({}, LogIn);
-    const auto anonymous = store.Visit({}, Nothing);
+    SessionStore store({.anonymous = 5, .loggedIn = 2, .perAddress = 5, .perAccount = 2});
+    const auto first = store.Visit({}, Here, LogIn);
+    const auto second = store.Visit({}, Here, LogIn);
+    const auto anonymous = store.Visit({}, Here, Nothing);
     for (int stranger = 0; stranger < 50; ++stranger)
-        store.Visit({}, Nothing);
+        store.Visit({}, Here, Nothing);
     EXPECT_FALSE(Knows(store, anonymous));
     EXPECT_TRUE(Knows(store, second));
     EXPECT_TRUE(Knows(store, first));
 
-    store.Visit({}, LogIn);
+    store.Visit({}, Here, LogIn);
     EXPECT_TRUE(Knows(store, first));
     EXPECT_FALSE(Knows(store, second));
 }
@@ -59,7 +70,7 @@ TEST(SessionStore, ACrowdPushesOutOnlyItsOwnKind)
 TEST(SessionStore, OneSessionsRequestsTakeTurns)
 {
     SessionStore store({});
-    const auto token = store.Visit({}, Nothing);
+    const auto token = store.Visit({}, Here, Nothing);
     const auto count = [](Visitor& visitor) {
         const int seen = visitor.session.Value("count").toInt();
         std::this_thread::yield();
@@ -70,21 +81,21 @@ TEST(SessionStore, OneSessionsRequestsTakeTurns)
         for (auto& thread : threads) {
             thread = std::jthread([&] {
                 for (int request = 0; request < 100; ++request)
-                    store.Visit(token, count);
+                    store.Visit(token, Here, count);
             });
         }
     }
-    store.Visit(token, [](Visitor& visitor) { EXPECT_EQ(visitor.session.Value("count"), "400"); });
+    store.Visit(token, Here, [](Visitor& visitor) { EXPECT_EQ(visitor.session.Value("count"), "400"); });
 }
 
 TEST(SessionStore, ASlowLoginHoldsUpNobodyElseAndItsOldTokenGainsNothing)
 {
     SessionStore store({});
-    const auto token = store.Visit({}, Nothing);
+    const auto token = store.Visit({}, Here, Nothing);
     std::latch started(1);
     std::latch finish(1);
     auto login = std::async([&] {
-        return store.Visit(token, [&](Visitor& visitor) {
+        return store.Visit(token, Here, [&](Visitor& visitor) {
             started.count_down();
             finish.wait();
             LogIn(visitor);
@@ -92,9 +103,57 @@ TEST(SessionStore, ASlowLoginHoldsUpNobodyElseAndItsOldTokenGainsNothing)
     });
     started.wait();
     auto intruder = std::async(
-        [&] { return store.Visit(token, [](Visitor& visitor) { EXPECT_FALSE(visitor.session.IsLoggedIn()); }); });
+        [&] { return store.Visit(token, Here, [](Visitor& visitor) { EXPECT_FALSE(visitor.session.IsLoggedIn()); }); });
 
-    EXPECT_TRUE(Knows(store, store.Visit({}, Nothing)));
+    EXPECT_TRUE(Knows(store, store.Visit({}, Here, Nothing)));
     finish.count_down();
     EXPECT_NE(intruder.get(), login.get());
+}
+
+TEST(SessionStore, ACrowdFromAFewAddressesPushesOutOnlyItsOwnSessions)
+{
+    SessionStore store({.anonymous = 100, .perAddress = 10});
+    const auto visitor = store.Visit({}, "198.51.100.7", Nothing);
+    const auto crowdFirst = store.Visit({}, "192.0.2.1", Nothing);
+    for (int request = 0; request < 1000; ++request)
+        store.Visit({}, QString("192.0.2.%1").arg(request % 4), Nothing);
+    EXPECT_EQ(store.Count(), 41u);
+    EXPECT_TRUE(Knows(store, visitor, "198.51.100.7"));
+    EXPECT_FALSE(Knows(store, crowdFirst, "192.0.2.1")) << "an address held more than its share";
+
+    // Spread wide enough to fill the store, the crowd still gives up its own sessions first.
+    for (int request = 0; request < 1000; ++request)
+        store.Visit({}, QString("203.0.113.%1").arg(request % 50), Nothing);
+    EXPECT_EQ(store.Count(), 100u);
+    EXPECT_TRUE(Knows(store, visitor, "198.51.100.7"));
+
+    // Once each holds only one, the session unused longest goes, and not the newest visitor's.
+    const auto newest = store.Visit({}, "198.51.100.8", Nothing);
+    for (int request = 0; request < 1000; ++request)
+        store.Visit({}, QString("10.0.%1.%2").arg(request / 250).arg(request % 250), Nothing);
+    const auto last = store.Visit({}, "198.51.100.9", Nothing);
+    EXPECT_TRUE(Knows(store, last, "198.51.100.9"));
+    EXPECT_FALSE(Knows(store, newest, "198.51.100.8"));
+}
+
+TEST(SessionStore, OneAccountLoggingInAgainAndAgainLogsNobodyElseOut)
+{
+    SessionStore store({.loggedIn = 50, .perAccount = 5});
+    const auto other = store.Visit({}, Here, LogInAs("engineer"));
+    for (int login = 0; login < 300; ++login)
+        store.Visit({}, QString("192.0.2.%1").arg(login % 200), LogInAs("operator"));
+    EXPECT_TRUE(Knows(store, other));
+    EXPECT_EQ(store.Count(), 6u);
+
+    for (int account = 0; account < 100; ++account)
+        store.Visit({}, Here, LogInAs(QString("crowd%1").arg(account)));
+    EXPECT_EQ(store.Count(), 50u) << "the others shared what was left";
+}
+
+TEST(SessionStore, AFirstRequestIsToldApart)
+{
+    SessionStore store({});
+    const auto token = store.Visit({}, Here, [](Visitor& visitor) { EXPECT_TRUE(visitor.session.IsNew()); });
+    store.Visit(token, Here, [](Visitor& visitor) { EXPECT_FALSE(visitor.session.IsNew()); });
+    store.Visit("ended", Here, [](Visitor& visitor) { EXPECT_TRUE(visitor.session.IsNew()); });
 }

@@ -21,6 +21,7 @@ struct Context
     CellBudget::Reservation& cells;
     Caller caller;
     secrets::HashCost hashCost;
+    const std::function<bool()>& callerGone;
 
     Database& Store() const { return *store; }
 
@@ -71,10 +72,13 @@ auto Answer(const Context& context, const protocol::ReadData& call)
     std::optional<qint64> counted;
     for (int attempt = 1;; ++attempt) {
         try {
-            return context.Reading([&] { return ReadData(context.Store(), context.caller, call, context.cells); });
+            return context.Reading(
+                [&] { return ReadData(context.Store(), context.caller, call, context.cells, context.callerGone); });
         } catch (const NoRoom& noRoom) {
             if (attempt == MostDataAttempts)
                 throw BusyWithData();
+            if (context.callerGone())
+                throw CallerGone();
             if (!counted)
                 counted = context.Reading([&] { return CountData(context.Store(), context.caller, call); });
             const auto needed = std::max(*counted, noRoom.Wanted());
@@ -214,12 +218,13 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
     const auto from = CallingAddress(*store, request);
-    return Encoded(http::Status::Ok,
-                   Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from, turnDeadline));
+    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from,
+                                          turnDeadline, request.senderGone));
 }
 
 QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline)
+                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline,
+                         const std::function<bool()>& callerGone)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -231,7 +236,9 @@ QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost}, body);
+    return run(
+        {store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost, callerGone},
+        body);
 }
 
 } // namespace vellum::archive

@@ -15,6 +15,7 @@
 
 #include <linux/tcp.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -104,6 +105,19 @@ QByteArray PeerOf(MHD_Connection* connection)
         getnameinfo(info->client_addr, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
     }
     return host;
+}
+
+int SocketOf(MHD_Connection* connection)
+{
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    return info ? info->connect_fd : -1;
+}
+
+// The socket stays open while its connection rests, and only the peer's end of the stream or a failure show here.
+bool HasHungUp(int socket)
+{
+    pollfd polled{.fd = socket, .events = POLLRDHUP};
+    return socket >= 0 && poll(&polled, 1, 0) > 0 && (polled.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 MHD_Result Send(MHD_Connection* connection, Response response)
@@ -306,6 +320,7 @@ private:
             // What the library keeps of the head stays put while the connection rests.
             if (!cancelled) {
                 exchange.request.peer = PeerOf(connection);
+                exchange.request.senderGone = [socket = SocketOf(connection)] { return HasHungUp(socket); };
                 MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &exchange.request.headers);
             }
             exchange.answer = cancelled ? Stopping() : Answer(exchange);

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace vellum::http {
 
 enum class Status {
@@ -44,6 +46,9 @@ struct Request
     QByteArray body;
     // The sender's address. Only the listener fills it in.
     QByteArray peer;
+    // True once the sender has closed its connection, so that no answer can reach it any more. Only the listener can
+    // tell; without one, the sender is taken to wait.
+    std::function<bool()> senderGone = [] { return false; };
 
     QByteArray Path() const;  // decoded
     QByteArray Query() const; // still encoded, without the "?"

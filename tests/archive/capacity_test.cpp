@@ -372,6 +372,20 @@ TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
     EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
 }
 
+// A long call stops soon after its caller has gone, rather than read all that nobody will get.
+TEST_F(Capacity, ACallWhoseCallerHasGoneStopsWorkingForIt)
+{
+    const auto service = Serve(40'000'000, Long);
+    ReadData call{false, std::vector<DataQuery>(2000, {sample::SteamPressureTrend})};
+    auto request = Post(call);
+    int asked = 0;
+    request.senderGone = [&] { return ++asked > 3; };
+    const auto response = service->Handle(request);
+    EXPECT_NE(response.status, http::Status::Ok);
+    EXPECT_THAT(RefusalOf(response).toStdString(), HasSubstr("caller has gone"));
+    EXPECT_LE(asked, 5) << "it went on reading";
+}
+
 TEST(ArchiveProgram, RefusesACapacityOfNothing)
 {
     for (const auto* option : {"--cells", "--store-connections", "--wait"}) {

@@ -197,6 +197,32 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
     EXPECT_EQ(Client(UrlOf(listener), 30s).Send({}).status, Status::Ok);
 }
 
+// A handler can stop working for a caller that has gone, and go on for one that waits.
+TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
+{
+    std::atomic<int> gone = -1;
+    const Listener listener({}, [&](const Request& request) {
+        QDeadlineTimer patience(request.Path() == "/leaving" ? 5000 : 300);
+        while (!request.senderGone() && !patience.hasExpired())
+            std::this_thread::sleep_for(5ms);
+        gone = request.senderGone() ? 1 : 0;
+        return Response();
+    });
+
+    EXPECT_EQ(Client(UrlOf(listener), 30s).Send({"GET", "/waiting"}).status, Status::Ok);
+    EXPECT_EQ(gone, 0) << "a caller that waits was taken to have gone";
+
+    gone = -1;
+    {
+        RawConnection leaving(listener);
+        leaving.Send("GET /leaving HTTP/1.1\r\nHost: test\r\n\r\n");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return gone >= 0; }, 10s));
+    EXPECT_EQ(gone, 1) << "the handler did not see that its caller had gone";
+    EXPECT_FALSE(Request().senderGone()) << "without a listener, the sender is taken to wait";
+}
+
 TEST(Http, ManyBlockedHandlersHoldUpNoOtherCaller)
 {
     // More than there are processors, which the handlers use before more threads are started.

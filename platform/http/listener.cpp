@@ -2,7 +2,8 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
-#include "platform/http/handler_pool.h"
+#include "platform/http/ask_again.h"
+#include "platform/http/delayed_jobs.h"
 #include "platform/http/listening_socket.h"
 
 #include <microhttpd.h>
@@ -222,8 +223,9 @@ public:
     ~Daemon()
     {
         // The handlers that run are waited for, and those that wait their turn are refused, as is any request that
-        // comes meanwhile. The library is not asked to stop listening first: with several network threads it aborts
-        // the process when one of them lets go of the listening socket at the same moment.
+        // comes meanwhile or is asked again later. The library is not asked to stop listening first: with several
+        // network threads it aborts the process when one of them lets go of the listening socket at the same moment.
+        m_later.Stop();
         m_handlers.Stop();
         if (m_sweeper.joinable()) {
             {
@@ -316,21 +318,40 @@ private:
             return Send(connection, TooLarge());
         // The connection rests until the handler's thread hands it back with the answer.
         MHD_suspend_connection(connection);
-        const bool posted = daemon.m_handlers.Post([connection, &exchange](bool cancelled) {
-            // What the library keeps of the head stays put while the connection rests.
-            if (!cancelled) {
-                exchange.request.peer = PeerOf(connection);
-                exchange.request.senderGone = [socket = SocketOf(connection)] { return HasHungUp(socket); };
-                MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &exchange.request.headers);
-            }
-            exchange.answer = cancelled ? Stopping() : Answer(exchange);
-            MHD_resume_connection(connection);
-        });
-        if (!posted) {
+        if (!daemon.m_handlers.Post(
+                [&daemon, connection, &exchange](bool cancelled) { daemon.Run(connection, exchange, cancelled); })) {
             exchange.answer = Stopping();
             MHD_resume_connection(connection);
         }
         return MHD_YES;
+    }
+
+    // On a handler's thread, once or, while the handler asks again later, again and again.
+    void Run(MHD_Connection* connection, Exchange& exchange, bool cancelled)
+    {
+        auto& request = exchange.request;
+        // What the library keeps of the head stays put while the connection rests.
+        if (!cancelled && !request.arrived) {
+            request.peer = PeerOf(connection);
+            request.senderGone = [socket = SocketOf(connection)] { return HasHungUp(socket); };
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
+            request.arrived = std::chrono::steady_clock::now();
+        }
+        if (!cancelled) {
+            try {
+                exchange.answer = Answer(exchange);
+            } catch (const AskAgainLater& later) {
+                // The connection keeps resting, and no thread waits for it.
+                if (m_later.Post(later.delay, [this, connection, &exchange](bool cancelled) {
+                        Run(connection, exchange, cancelled);
+                    }))
+                    return;
+                cancelled = true;
+            }
+        }
+        if (cancelled)
+            exchange.answer = Stopping();
+        MHD_resume_connection(connection);
     }
 
     // Closes the connections whose heads take too long. The library's own time-out starts again at every byte.
@@ -373,6 +394,7 @@ private:
     MHD_Daemon* m_daemon = nullptr;
 
     HandlerPool m_handlers{m_limits.handlers};
+    DelayedJobs m_later{m_handlers}; // requests that wait for their turn
 
     std::mutex m_watchMutex;
     std::condition_variable m_sweeperWakes;

@@ -218,6 +218,7 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
         return http::PlainText(http::Status::MethodNotAllowed, "A call is a POST.");
     protocol::Reader body(request.body);
     const auto from = CallingAddress(*store, request);
+    cells.ComesFrom(from);
     return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from,
                                           turnDeadline, request.senderGone));
 }

@@ -185,6 +185,8 @@ unsigned AllowedConnections(unsigned wanted)
     return allowed;
 }
 
+constexpr int MostAskedAtTheirDelay = 1000;
+
 // Threads that wait for the network. Each serves its share of the connections, and does little for each request.
 unsigned Pollers()
 {
@@ -341,10 +343,11 @@ private:
             try {
                 exchange.answer = Answer(exchange);
             } catch (const AskAgainLater& later) {
-                // The connection keeps resting, and no thread waits for it.
-                if (m_later.Post(later.delay, [this, connection, &exchange](bool cancelled) {
-                        Run(connection, exchange, cancelled);
-                    }))
+                // The connection keeps resting, and no thread waits for it. However many wait, asking them again costs
+                // the handlers no more than asking a thousand at the delay that they want.
+                const auto delay = later.delay * std::max(1, m_later.Waiting() / MostAskedAtTheirDelay);
+                if (m_later.Post(
+                        delay, [this, connection, &exchange](bool cancelled) { Run(connection, exchange, cancelled); }))
                     return;
                 cancelled = true;
             }

@@ -22,18 +22,16 @@ QByteArray Answer::Header(const QByteArray& name) const
     return {};
 }
 
-Answer Exchange(const QByteArray& source, const QString& server, const QByteArray& request,
-                std::chrono::milliseconds patience)
+int ConnectFrom(const QByteArray& source, const QString& server, bool smallestReceiveBuffer)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         throw Error(ErrorCode::InputOutput, "no socket");
-    const auto closing = qScopeGuard([&] { ::close(socket); });
-    const timeval limit{static_cast<time_t>(patience.count() / 1000),
-                        static_cast<suseconds_t>(patience.count() % 1000 * 1000)};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-
+    auto closing = qScopeGuard([&] { ::close(socket); });
+    if (smallestReceiveBuffer) {
+        const int smallest = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+    }
     sockaddr_in from{.sin_family = AF_INET};
     ::inet_pton(AF_INET, source.constData(), &from.sin_addr);
     sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(server.section(':', 1).toUShort())};
@@ -41,6 +39,19 @@ Answer Exchange(const QByteArray& source, const QString& server, const QByteArra
     if (::bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
         || ::connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
         throw Error(ErrorCode::InputOutput, "cannot connect from " + source);
+    closing.dismiss();
+    return socket;
+}
+
+Answer Exchange(const QByteArray& source, const QString& server, const QByteArray& request,
+                std::chrono::milliseconds patience)
+{
+    const int socket = ConnectFrom(source, server);
+    const auto closing = qScopeGuard([&] { ::close(socket); });
+    const timeval limit{static_cast<time_t>(patience.count() / 1000),
+                        static_cast<suseconds_t>(patience.count() % 1000 * 1000)};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 
     for (qsizetype sent = 0; sent < request.size();) {
         const auto written = ::send(socket, request.constData() + sent, request.size() - sent, MSG_NOSIGNAL);

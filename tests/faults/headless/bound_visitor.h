@@ -20,6 +20,10 @@ struct Answer
     QByteArray Header(const QByteArray& name) const;
 };
 
+// A connection from `source` to "host:port", whose socket the caller closes. A receive buffer as small as the system
+// allows keeps what the server sends waiting on its side. Raises when it cannot be made.
+int ConnectFrom(const QByteArray& source, const QString& server, bool smallestReceiveBuffer = false);
+
 // One request on a connection of its own, sent from `source` to "host:port". The server closes it after the answer.
 // Raises when none comes within `patience`.
 Answer Exchange(const QByteArray& source, const QString& server, const QByteArray& request,

@@ -4,6 +4,7 @@
 #include "archive/sample/sample_plant.h"
 #include "archive/server/setup.h"
 #include "tests/faults/harness/trial.h"
+#include "tests/faults/headless/bound_visitor.h"
 #include "tests/support/archive/test_archive.h"
 #include "tests/support/common/paths.h"
 
@@ -14,8 +15,6 @@
 
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -125,16 +124,8 @@ public:
 private:
     void Ask()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int smallest = 1;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
-        sockaddr_in from{.sin_family = AF_INET};
-        ::inet_pton(AF_INET, m_source.constData(), &from.sin_addr);
-        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(m_server.section(':', 1).toUShort())};
-        ::inet_pton(AF_INET, m_server.section(':', 0, 0).toLatin1().constData(), &to.sin_addr);
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
-            || ::connect(m_socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            ADD_FAILURE() << "cannot connect from " << m_source.constData();
+        if (const auto error = Attempt([&] { m_socket = ConnectFrom(m_source, m_server, true); })) {
+            ADD_FAILURE() << error->what();
             return;
         }
         const QByteArray head = QByteArray("POST ") + CallPrefix + ReadData::Path

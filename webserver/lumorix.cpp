@@ -95,7 +95,7 @@ void Lumorix::WebClass_BeginRequest()
     const auto credentials = m_state.GroupLoginRequest
                                ? ReadGroupLoginCredentials(request, m_state.settings.GroupLoginKey)
                                : ReadLoginCookie(request, m_state.settings.LoginCookieKey);
-    if (!credentials.userName.isEmpty() && !m_logins.LogInAutomatically(credentials, CurrentResponse()))
+    if (!credentials.userName.isEmpty() && !m_logins.LogInAutomatically(credentials, request, CurrentResponse()))
         m_state.GroupLoginFailed = m_state.GroupLoginRequest;
 
     if (!m_state.user.IsLoggedIn())

@@ -84,26 +84,41 @@ std::vector<DataQuery> ToQueries(const Recordset& request)
 
 // The calls of the whole page server that are at the archive at once, so that a crowd of visitors cannot flood it. A
 // call that waits its turn here does not wait for a stuck archive as long as others are answered: it gives up only
-// when none has been answered for as long as its own time-out. For any thread.
+// when none has been answered for as long as its own time-out. Each that waits holds a thread of the page server, so
+// only so many may wait, and the threads that are left serve the pages that need no archive. For any thread.
 class CallTurns
 {
 public:
     static constexpr int MostAtOnce = 16;
+    static constexpr int MostWaiting = 32;
 
-    // False when the archive answered nothing for that long.
-    bool Take(std::chrono::milliseconds timeOut)
+    enum class Outcome { Taken, TimedOut, Crowded };
+
+    Outcome Take(std::chrono::milliseconds timeOut)
     {
         using Clock = std::chrono::steady_clock;
         std::unique_lock lock(m_mutex);
+        if (m_taken == MostAtOnce && m_waiting == MostWaiting)
+            return Outcome::Crowded;
         const auto since = Clock::now();
+        ++m_waiting;
         while (m_taken == MostAtOnce) {
             const auto lastSign = std::max(since, m_lastAnswer);
-            if (Clock::now() - lastSign >= timeOut)
-                return false;
+            if (Clock::now() - lastSign >= timeOut) {
+                --m_waiting;
+                return Outcome::TimedOut;
+            }
             m_turn.wait_until(lock, lastSign + timeOut);
         }
+        --m_waiting;
         ++m_taken;
-        return true;
+        return Outcome::Taken;
+    }
+
+    int Waiting()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_waiting;
     }
 
     void GiveBack(bool answered)
@@ -121,6 +136,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_turn;
     int m_taken = 0;
+    int m_waiting = 0;
     std::chrono::steady_clock::time_point m_lastAnswer;
 };
 
@@ -163,6 +179,11 @@ PortalCalls::PortalCalls(std::chrono::milliseconds timeOut, std::chrono::millise
 {
 }
 
+int PortalCalls::WaitingForATurn()
+{
+    return Turns().Waiting();
+}
+
 void PortalCalls::BeginRequest()
 {
     m_timedOut = false;
@@ -181,10 +202,14 @@ void PortalCalls::Run(const QString& url, const std::function<void(Channel&)>& c
     const auto turnWait = std::min<std::chrono::milliseconds>(1s, m_timeOut / 4);
     Channel channel(url, m_timeOut, m_patience > 0ms ? std::optional(turnWait) : std::nullopt);
     for (;;) {
-        if (!Turns().Take(m_timeOut)) {
+        const auto turn = Turns().Take(m_timeOut);
+        if (turn != CallTurns::Outcome::Taken) {
             m_timedOut = true;
-            throw Failure(ArchiveError::TimedOut,
-                          QString("The archive at %1 did not answer the calls before this one in time.").arg(url));
+            throw Failure(
+                ArchiveError::TimedOut,
+                turn == CallTurns::Outcome::Crowded
+                    ? QString("The archive at %1 is not asked, since as many calls as may wait for it do.").arg(url)
+                    : QString("The archive at %1 did not answer the calls before this one in time.").arg(url));
         }
         std::optional<Error> error;
         {

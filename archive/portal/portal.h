@@ -36,6 +36,9 @@ public:
                          std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
 
     std::chrono::milliseconds TimeOut() const { return m_timeOut; }
+    // The calls of the whole process that wait for their turn at the archive. Past a few, a call fails at once as
+    // one that timed out, since each holds a thread.
+    static int WaitingForATurn();
     // The calls after this belong to another request, which may wait afresh.
     void BeginRequest();
 

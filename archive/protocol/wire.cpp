@@ -89,9 +89,12 @@ void Writer::Put(const Variant& value)
 
 void Writer::Put(const Recordset& records)
 {
-    // Growing step by step would copy a long result several times.
-    ReserveLarge(m_bytes,
-                 m_bytes.size() + records.FieldCount() * (records.RecordCount() * qsizetype(sizeof(double)) + 256));
+    // Growing step by step would copy a long result several times, and growing by just what each record set needs
+    // would copy an answer of many once for each of them.
+    const qsizetype needed =
+        m_bytes.size() + records.FieldCount() * (records.RecordCount() * qsizetype(sizeof(double)) + 256);
+    if (needed > m_bytes.capacity())
+        ReserveLarge(m_bytes, std::max(needed, 2 * m_bytes.capacity()));
     Put(records.FieldCount());
     Put(records.RecordCount());
     for (const auto& field : records.Fields()) {

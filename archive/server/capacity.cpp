@@ -25,6 +25,7 @@ Error BusyWithData()
 CellBudget::CellBudget(qint64 cells)
     : m_size(std::max<qint64>(cells, 1))
     , m_step(std::clamp<qint64>(cells / 1024, 1, 65536))
+    , m_share(std::max<qint64>(m_size / 4, 1))
     , m_watch([this](const std::stop_token& stop) { WatchSending(stop); })
 {
 }
@@ -54,16 +55,27 @@ CellBudget::Reservation::~Reservation()
     m_budget.GiveBack(*this);
 }
 
+void CellBudget::Reservation::ComesFrom(const QString& address)
+{
+    const std::lock_guard lock(m_budget.m_mutex);
+    m_budget.Count(m_address, -m_held);
+    m_address = address;
+    m_budget.Count(m_address, m_held);
+}
+
 void CellBudget::Reservation::Grow()
 {
     m_budget.CheckSize(m_spent);
     const std::lock_guard lock(m_budget.m_mutex);
     const qint64 needed = m_spent - m_held;
     const qint64 free = m_budget.m_size - m_budget.m_held;
-    if (m_budget.IsFirstInLine(m_turn) && free >= needed) {
-        const qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
+    if (m_budget.IsFirstInLine(m_turn) && free >= needed && !m_budget.IsOverShare(m_address, m_held, m_spent)) {
+        qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
+        if (m_budget.IsOverShare(m_address, m_held, m_held + taken))
+            taken = needed;
         m_budget.m_held += taken;
         m_held += taken;
+        m_budget.Count(m_address, taken);
         return;
     }
     const qint64 wanted = m_spent;
@@ -76,10 +88,12 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
     m_budget.CheckSize(cells);
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
-    if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells)
+    if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells
+        || m_budget.IsOverShare(m_address, 0, cells))
         return false;
     m_budget.m_held += cells;
     m_held = cells;
+    m_budget.Count(m_address, cells);
     return true;
 }
 
@@ -89,9 +103,11 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     std::unique_lock lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
     auto& waiting = m_budget.m_waiting;
-    waiting.insert(m_turn);
-    const bool goes = m_budget.m_changed.wait_until(
-        lock, m_deadline, [&] { return *waiting.begin() == m_turn && m_budget.m_size - m_budget.m_held >= cells; });
+    waiting.emplace(m_turn, Waiter{m_address, cells});
+    const bool goes = m_budget.m_changed.wait_until(lock, m_deadline, [&] {
+        return m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
+            && !m_budget.IsOverShare(m_address, 0, cells);
+    });
     waiting.erase(m_turn);
     if (!goes) {
         m_budget.m_changed.notify_all();
@@ -99,6 +115,7 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     }
     m_budget.m_held += cells;
     m_held = cells;
+    m_budget.Count(m_address, cells);
     // The next in line may fit too.
     m_budget.m_changed.notify_all();
 }
@@ -113,7 +130,8 @@ void CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
     if (cells > 0 && kept.isSharedWith(body)) {
         // The bytes are there already, so they count even where they go past the budget.
         m_held += cells;
-        m_sending.push_back({std::move(kept), cells});
+        Count(reservation.m_address, cells);
+        m_sending.push_back({std::move(kept), cells, reservation.m_address});
     }
     GiveBack(reservation);
 }
@@ -150,9 +168,36 @@ void CellBudget::CheckSize(qint64 cells) const
                                 "That is too much data for one request. Ask for a shorter time.");
 }
 
+// A call that waits only for its address to hold less is no reason for others to wait.
 bool CellBudget::IsFirstInLine(quint64 turn) const
 {
-    return m_waiting.empty() || *m_waiting.begin() >= turn;
+    for (const auto& [ahead, waiter] : m_waiting) {
+        if (ahead >= turn)
+            break;
+        if (!IsOverShare(waiter.address, 0, waiter.cells))
+            return false;
+    }
+    return true;
+}
+
+bool CellBudget::IsOverShare(const QString& address, qint64 alreadyOwn, qint64 cells) const
+{
+    if (address.isEmpty())
+        return false;
+    const qint64 others = m_heldBy.value(address) - alreadyOwn;
+    return others > 0 && others + cells > m_share;
+}
+
+// With the lock held.
+void CellBudget::Count(const QString& address, qint64 cells)
+{
+    if (address.isEmpty() || cells == 0)
+        return;
+    const auto held = m_heldBy.value(address) + cells;
+    if (held == 0)
+        m_heldBy.remove(address);
+    else
+        m_heldBy.insert(address, held);
 }
 
 // With the lock held.
@@ -163,6 +208,7 @@ void CellBudget::SweepSent()
         if (!sending.body.isDetached())
             return false;
         freed += sending.cells;
+        Count(sending.address, -sending.cells);
         return true;
     });
     if (freed == 0)
@@ -174,6 +220,7 @@ void CellBudget::SweepSent()
 // With the lock held.
 void CellBudget::GiveBack(Reservation& reservation)
 {
+    Count(reservation.m_address, -reservation.m_held);
     m_held -= std::exchange(reservation.m_held, 0);
     reservation.m_spent = 0;
     m_changed.notify_all();

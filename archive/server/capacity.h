@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -43,7 +44,9 @@ private:
 };
 
 // Keeps the answers that are made or sent at once from taking all the archive's memory. A cell is one value in a column
-// of an answer, which takes eight bytes as it is read and eight more in the encoded answer. For any thread.
+// of an answer, which takes eight bytes as it is read and eight more in the encoded answer. Beside its other calls and
+// the answers that are still being sent to it, one calling address holds at most a quarter of the budget, so that a
+// few hosts cannot take it all from everybody else; a call alone may take more. For any thread.
 class CellBudget
 {
 public:
@@ -59,8 +62,12 @@ public:
         ~Reservation();
         Q_DISABLE_COPY_MOVE(Reservation)
 
+        // Where the call comes from, before it spends anything. A call of no address has no share to keep to.
+        void ComesFrom(const QString& address);
+
         // Counts cells that the call is about to hold. What it has not yet reserved it takes at once, as long as the
-        // room is free and no call that came before waits; otherwise it raises NoRoom. Past the whole budget it raises
+        // room is free, within its address's share, and no call that came before waits for room that it could have;
+        // otherwise it raises NoRoom. Past the whole budget it raises
         // BadRequest, since no wait would help.
         void Spend(qint64 cells)
         {
@@ -83,6 +90,7 @@ public:
         CellBudget& m_budget;
         const quint64 m_turn; // its place in the line
         const Deadline m_deadline;
+        QString m_address;
         qint64 m_held = 0;
         qint64 m_spent = 0;
     };
@@ -101,10 +109,19 @@ private:
     {
         QByteArray body;
         qint64 cells;
+        QString address;
+    };
+    struct Waiter
+    {
+        QString address;
+        qint64 cells;
     };
 
     void CheckSize(qint64 cells) const;
     bool IsFirstInLine(quint64 turn) const;
+    // Whether the address would hold more than its share beside its other calls, were this one to hold `cells`.
+    bool IsOverShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
+    void Count(const QString& address, qint64 cells);
     void WatchSending(const std::stop_token& stop);
     void SweepSent();
     void GiveBack(Reservation& reservation);
@@ -113,9 +130,11 @@ private:
     const qint64 m_step; // taken at a time, so that each cell costs no lock
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    const qint64 m_share; // of one address
     quint64 m_turns = 0;
     qint64 m_held = 0;
-    std::set<quint64> m_waiting;
+    std::map<quint64, Waiter> m_waiting; // by turn
+    QHash<QString, qint64> m_heldBy;     // by address, the answers being sent among them
     std::vector<Sending> m_sending;
     std::jthread m_watch; // last, since it uses all the rest
 };

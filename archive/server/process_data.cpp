@@ -197,14 +197,21 @@ qint64 CountData(Database& database, const Caller& caller, const protocol::ReadD
     return count;
 }
 
+Error CallerGone()
+{
+    return Failure(ArchiveError::BadRequest, "The caller has gone, so the data is not read for it.");
+}
+
 std::vector<Recordset> ReadData(Database& database, const Caller& caller, const protocol::ReadData& call,
-                                CellBudget::Reservation& cells)
+                                CellBudget::Reservation& cells, const std::function<bool()>& callerGone)
 {
     RequireFewQueries(call);
     DataReader reader(database, caller, &cells);
     std::vector<Recordset> results;
     std::set<Shape> shapes;
     for (const auto& query : call.queries) {
+        if (callerGone())
+            throw CallerGone();
         auto [shape, result] = reader.Read(query);
         shapes.insert(shape);
         results.push_back(std::move(result));

@@ -21,6 +21,7 @@ struct Context
     CellBudget::Reservation& cells;
     Caller caller;
     secrets::HashCost hashCost;
+    const std::function<bool()>& callerGone;
 
     Database& Store() const { return *store; }
 
@@ -71,10 +72,13 @@ auto Answer(const Context& context, const protocol::ReadData& call)
     std::optional<qint64> counted;
     for (int attempt = 1;; ++attempt) {
         try {
-            return context.Reading([&] { return ReadData(context.Store(), context.caller, call, context.cells); });
+            return context.Reading(
+                [&] { return ReadData(context.Store(), context.caller, call, context.cells, context.callerGone); });
         } catch (const NoRoom& noRoom) {
             if (attempt == MostDataAttempts)
                 throw BusyWithData();
+            if (context.callerGone())
+                throw CallerGone();
             if (!counted)
                 counted = context.Reading([&] { return CountData(context.Store(), context.caller, call); });
             const auto needed = std::max(*counted, noRoom.Wanted());
@@ -215,12 +219,14 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
     protocol::Reader body(request.body);
     // One computer usually holds a whole IPv6 /64, and must not count as billions of callers.
     const auto from = QString::fromLatin1(http::AddressKey(CallingAddress(*store, request).toLatin1()));
-    return Encoded(http::Status::Ok,
-                   Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from, turnDeadline));
+    cells.ComesFrom(from);
+    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from,
+                                          turnDeadline, request.senderGone));
 }
 
 QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline)
+                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline,
+                         const std::function<bool()>& callerGone)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -232,7 +238,9 @@ QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run({store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost}, body);
+    return run(
+        {store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost, callerGone},
+        body);
 }
 
 } // namespace vellum::archive

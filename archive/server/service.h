@@ -22,7 +22,8 @@ private:
     http::Response Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request,
                          std::optional<Deadline> turnDeadline);
     QByteArray Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                    protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline);
+                    protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline,
+                    const std::function<bool()>& callerGone);
 
     const secrets::HashCost m_hashCost;
     const std::chrono::milliseconds m_wait;

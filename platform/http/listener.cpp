@@ -2,7 +2,9 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
+#include "platform/http/delayed_jobs.h"
 #include "platform/http/handler_pool.h"
 #include "platform/http/listening_socket.h"
 
@@ -18,6 +20,7 @@
 
 #include <linux/tcp.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -111,6 +114,19 @@ QByteArray PeerOf(MHD_Connection* connection)
     return host;
 }
 
+int SocketOf(MHD_Connection* connection)
+{
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    return info ? info->connect_fd : -1;
+}
+
+// The socket stays open while its connection rests, and only the peer's end of the stream or a failure show here.
+bool HasHungUp(int socket)
+{
+    pollfd polled{.fd = socket, .events = POLLRDHUP};
+    return socket >= 0 && poll(&polled, 1, 0) > 0 && (polled.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 MHD_Result Send(MHD_Connection* connection, Response response)
 {
     // The body is handed over rather than copied; it can be a million samples.
@@ -175,6 +191,8 @@ unsigned AllowedConnections(unsigned wanted)
     return allowed;
 }
 
+constexpr int MostAskedAtTheirDelay = 1000;
+
 // Threads that wait for the network. Each serves its share of the connections, and does little for each request.
 unsigned Pollers()
 {
@@ -212,8 +230,9 @@ public:
     ~Daemon()
     {
         // The handlers that run are waited for, and those that wait their turn are refused, as is any request that
-        // comes meanwhile. The library is not asked to stop listening first: with several network threads it aborts
-        // the process when one of them lets go of the listening socket at the same moment.
+        // comes meanwhile or is asked again later. The library is not asked to stop listening first: with several
+        // network threads it aborts the process when one of them lets go of the listening socket at the same moment.
+        m_later.Stop();
         m_handlers.Stop();
         if (m_sweeper.joinable()) {
             {
@@ -315,20 +334,41 @@ private:
             return Send(connection, TooLarge());
         // The connection rests until the handler's thread hands it back with the answer.
         MHD_suspend_connection(connection);
-        const bool posted = daemon.m_handlers.Post([connection, &exchange](bool cancelled) {
-            // What the library keeps of the head stays put while the connection rests.
-            if (!cancelled) {
-                exchange.request.peer = PeerOf(connection);
-                MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &exchange.request.headers);
-            }
-            exchange.answer = cancelled ? Stopping() : Answer(exchange);
-            MHD_resume_connection(connection);
-        });
-        if (!posted) {
+        if (!daemon.m_handlers.Post(
+                [&daemon, connection, &exchange](bool cancelled) { daemon.Run(connection, exchange, cancelled); })) {
             exchange.answer = Stopping();
             MHD_resume_connection(connection);
         }
         return MHD_YES;
+    }
+
+    // On a handler's thread, once or, while the handler asks again later, again and again.
+    void Run(MHD_Connection* connection, Exchange& exchange, bool cancelled)
+    {
+        auto& request = exchange.request;
+        // What the library keeps of the head stays put while the connection rests.
+        if (!cancelled && !request.arrived) {
+            request.peer = PeerOf(connection);
+            request.senderGone = [socket = SocketOf(connection)] { return HasHungUp(socket); };
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
+            request.arrived = std::chrono::steady_clock::now();
+        }
+        if (!cancelled) {
+            try {
+                exchange.answer = Answer(exchange);
+            } catch (const AskAgainLater& later) {
+                // The connection keeps resting, and no thread waits for it. However many wait, asking them again costs
+                // the handlers no more than asking a thousand at the delay that they want.
+                const auto delay = later.delay * std::max(1, m_later.Waiting() / MostAskedAtTheirDelay);
+                if (m_later.Post(
+                        delay, [this, connection, &exchange](bool cancelled) { Run(connection, exchange, cancelled); }))
+                    return;
+                cancelled = true;
+            }
+        }
+        if (cancelled)
+            exchange.answer = Stopping();
+        MHD_resume_connection(connection);
     }
 
     // Closes the connections whose heads take too long. The library's own time-out starts again at every byte.
@@ -371,6 +411,7 @@ private:
     MHD_Daemon* m_daemon = nullptr;
 
     HandlerPool m_handlers{m_limits.handlers};
+    DelayedJobs m_later{m_handlers}; // requests that wait for their turn
 
     std::mutex m_watchMutex;
     std::condition_variable m_sweeperWakes;

@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QList>
 
+#include <chrono>
+#include <functional>
+#include <optional>
+
 namespace vellum::http {
 
 enum class Status {
@@ -44,6 +48,12 @@ struct Request
     QByteArray body;
     // The sender's address. Only the listener fills it in.
     QByteArray peer;
+    // True once the sender has closed its connection, so that no answer can reach it any more. Only the listener can
+    // tell; without one, the sender is taken to wait.
+    std::function<bool()> senderGone = [] { return false; };
+    // When the listener had all of it. Only a listener, which can ask the handler again later (AskAgainLater), sets
+    // it.
+    std::optional<std::chrono::steady_clock::time_point> arrived;
 
     QByteArray Path() const;  // decoded
     QByteArray Query() const; // still encoded, without the "?"

@@ -28,6 +28,10 @@ public:
     // The visitor's address, as http::ClientAddress reads it.
     QString ClientAddress(const QStringList& trustedProxies) const;
 
+    // When the listener had the request, where a handler that waits for its turn can ask to be run again later with
+    // it (http::AskAgainLater); empty elsewhere.
+    std::optional<std::chrono::steady_clock::time_point> Arrived() const { return m_message.arrived; }
+
 private:
     const http::Request& m_message;
     NamedValues m_query;

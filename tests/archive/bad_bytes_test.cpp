@@ -77,3 +77,25 @@ TEST_F(BadBytes, MalformedRequestGetsAClearErrorAndChangesNothing)
 }
 
 } // namespace vellum::test
+
+namespace vellum::test {
+
+// An answer of many record sets grows its buffer by doubling, so that a call of N attributes costs in proportion to N
+// rather than copying all that came before for each one.
+TEST(Wire, ManyRecordSetsAreNotCopiedOnceEach)
+{
+    Recordset records({{"T", FieldType::Time}, {"N", FieldType::Number}});
+    for (int row = 0; row < 200; ++row)
+        records.AddRow({At("2024-05-03 14:30:00"), row});
+    Writer writer;
+    int growths = 0;
+    for (int part = 0; part < 1000; ++part) {
+        const auto before = writer.Bytes().capacity();
+        writer.Put(records);
+        growths += writer.Bytes().capacity() != before ? 1 : 0;
+    }
+    EXPECT_LT(growths, 40) << "the buffer grew for most of the record sets";
+    EXPECT_EQ(Decode<Recordset>(writer.Bytes().first(writer.Bytes().size() / 1000)).RecordCount(), 200);
+}
+
+} // namespace vellum::test

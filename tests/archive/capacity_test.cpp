@@ -246,6 +246,45 @@ TEST(CellBudget, KeepsAnAnswerUntilItIsSent)
     EXPECT_EQ(budget.Free(), 1000) << "what took no cells keeps none";
 }
 
+// One calling address holds at most a quarter of the budget at once, counting the answers that are still being sent
+// to it; alone it may take more. Its further calls wait their turn without holding up those of other addresses.
+TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCalls)
+{
+    CellBudget budget(1000);
+    auto first = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    first->ComesFrom("192.0.2.1");
+    EXPECT_TRUE(first->TryTake(600)) << "a call alone may take more than a quarter";
+    first->TryTake(200);
+    auto body = std::make_unique<QByteArray>(200 * 8, 'x');
+    QByteArray sending = *body;
+    budget.KeepUntilSent(*first, *body);
+    body.reset();
+
+    CellBudget::Reservation further(budget, In(200ms));
+    further.ComesFrom("192.0.2.1");
+    EXPECT_FALSE(further.TryTake(100)) << "200 being sent and 100 more are over a quarter";
+    EXPECT_THROW(further.Spend(100), NoRoom);
+    EXPECT_TRUE(further.TryTake(50));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { further.WaitFor(100); }));
+
+    auto waiting = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.ComesFrom("192.0.2.1");
+        reservation.WaitFor(300);
+        return reservation.Held();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+    CellBudget::Reservation other(budget, In(200ms));
+    other.ComesFrom("192.0.2.2");
+    EXPECT_TRUE(other.TryTake(300)) << "the address over its share held up another";
+    other.Spend(400);
+    EXPECT_EQ(other.Held(), 400);
+    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
+
+    sending.clear();
+    EXPECT_EQ(waiting.get(), 300) << "once its answer was sent, the address had room again";
+}
+
 TEST_F(Capacity, StorePoolLendsAtMostItsSize)
 {
     StorePool pool(m_archive.DatabasePath(), 2);
@@ -370,6 +409,20 @@ TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
     EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
     EXPECT_GE(timer.elapsed(), 1000);
     EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
+}
+
+// A long call stops soon after its caller has gone, rather than read all that nobody will get.
+TEST_F(Capacity, ACallWhoseCallerHasGoneStopsWorkingForIt)
+{
+    const auto service = Serve(40'000'000, Long);
+    ReadData call{false, std::vector<DataQuery>(2000, {sample::SteamPressureTrend})};
+    auto request = Post(call);
+    int asked = 0;
+    request.senderGone = [&] { return ++asked > 3; };
+    const auto response = service->Handle(request);
+    EXPECT_NE(response.status, http::Status::Ok);
+    EXPECT_THAT(RefusalOf(response).toStdString(), HasSubstr("caller has gone"));
+    EXPECT_LE(asked, 5) << "it went on reading";
 }
 
 TEST(ArchiveProgram, RefusesACapacityOfNothing)

@@ -104,6 +104,36 @@ TEST(PortalCalls, AfterATimeOutTheOtherCallsOfTheRequestFailAtOnce)
     release.set_value();
 }
 
+// While the archive is stuck, the calls at it and those that wait for their turn hold the page server's threads, so
+// only so many wait, and the next fails at once.
+TEST(PortalCalls, OnlySoManyWaitForAStuckArchive)
+{
+    using namespace std::chrono_literals;
+    std::promise<void> release;
+    std::atomic<int> asked = 0;
+    const http::Listener stuck({}, [&asked, released = release.get_future().share()](const http::Request&) {
+        ++asked;
+        released.wait();
+        return http::Response();
+    });
+    const auto server = stuck.Address().ToText();
+    const auto ask = [&] { QRXServerData(server, std::make_shared<PortalCalls>(30s)).ResolveServer(Project); };
+    std::vector<std::jthread> waiting;
+    for (int call = 0; call < 48; ++call)
+        waiting.emplace_back([&] { Attempt(ask); });
+    ASSERT_TRUE(WaitUntil([&] { return asked == 16 && PortalCalls::WaitingForATurn() == 32; }, 10s));
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto error = Attempt(ask);
+    EXPECT_LT(timer.elapsed(), 500);
+    ASSERT_TRUE(error && error->Is(ArchiveError::TimedOut));
+    EXPECT_THAT(error->Description().toStdString(), HasSubstr("as many calls as may wait for it do"));
+    release.set_value();
+    waiting.clear();
+    EXPECT_EQ(PortalCalls::WaitingForATurn(), 0);
+}
+
 TEST_F(Portal, WaitingATurnToCheckAPasswordIsNoTimeOut)
 {
     using namespace std::chrono_literals;

@@ -1,10 +1,13 @@
+#include "platform/http/client.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/login/cipher.h"
 
 #include <QElapsedTimer>
 
+#include <condition_variable>
 #include <future>
+#include <thread>
 
 using namespace vellum;
 using namespace vellum::test;
@@ -167,6 +170,64 @@ TEST_F(Login, TheArchiveTimeOutIsASettingOfFiveSecondsByDefault)
                       + silent.Address().ToText() + " did not answer in time.");
     }
     release.set_value();
+}
+
+// While an archive that has stopped answering keeps a few logins waiting, the many that wait for their turn behind
+// them from the same address hold none of the page server's threads, and each goes through once the archive answers.
+TEST_F(Login, LoginsThatWaitTheirTurnLeaveThePagesServed)
+{
+    constexpr int Crowd = 120;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> held = 0;
+    const auto archiveUrl = "http://" + archive.ServerName();
+    const http::Listener stuck({}, [&](const http::Request& request) {
+        ++held;
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [&] { return open; });
+        lock.unlock();
+        http::Request forwarded{request.method, request.target, {}, request.body};
+        for (const auto& header : request.headers) {
+            if (header.name.startsWith("X-") || header.name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                forwarded.headers.append(header);
+        }
+        return http::Client(archiveUrl, 30s).Send(forwarded);
+    });
+    folder.Set("Server", "Server", stuck.Address().ToText());
+    folder.Set("Settings", "ArchiveTimeOut", "60");
+    const auto openTheArchive = [&] {
+        const std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    };
+
+    std::atomic<int> loggedIn = 0;
+    std::vector<std::jthread> crowd;
+    for (int visitor = 0; visitor < Crowd; ++visitor)
+        crowd.emplace_back([&] {
+            PageClient client(Url(), 90s);
+            loggedIn += client.LogIn().Header("Location") == "/?WCI=Home" ? 1 : 0;
+        });
+    ASSERT_TRUE(WaitUntil([&] { return held > 0; }, 10s));
+    QElapsedTimer timer;
+    timer.start();
+    qint64 slowest = 0;
+    while (!timer.hasExpired(3000)) {
+        QElapsedTimer page;
+        page.start();
+        const auto error = Attempt([&] { EXPECT_EQ(PageClient(Url(), 2s).Get("/?WCI=Login").Title(), "Log in"); });
+        slowest = std::max(slowest, page.elapsed());
+        if (error) {
+            ADD_FAILURE() << "the Login page did not come: " << error->Description().toStdString();
+            break;
+        }
+    }
+    EXPECT_LT(slowest, 1000) << "the logins that waited held up the Login page";
+    EXPECT_LE(held, 5) << "more logins from one address were checked at once than it may have";
+    openTheArchive();
+    crowd.clear();
+    EXPECT_EQ(loggedIn, Crowd);
 }
 
 TEST_F(Login, TheCookieLogsInANewSession)

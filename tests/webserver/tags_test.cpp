@@ -1,8 +1,12 @@
+#include "archive/protocol/calls.h"
+#include "archive/protocol/codes.h"
+#include "archive/protocol/wire.h"
 #include "platform/core/number_text.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/tags/tag_parameters.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 using namespace vellum;
@@ -189,6 +193,24 @@ TEST_F(Tags, ReadAnAttributeFromTheArchive)
         {"ATTTAGVALUE", "AID=one IID=3", "AID=one IID=3"},
     });
     EXPECT_TRUE(events.Take().join('\n').startsWith("Vellum.Client.WebServer|1|ReadAttributeTag: err='"));
+}
+
+// A read that the archive keeps answering as busy is tried again for the archive's time-out, not for minutes.
+TEST_F(Tags, AnAttributeOfABusyArchiveIsAnErrorWithinTheTimeOut)
+{
+    const http::Listener busy({}, [](const http::Request&) {
+        const protocol::Refusal refusal{qint32(ArchiveError::Busy), "The archive is busy answering other requests."};
+        return http::Response{
+            http::Status::ServiceUnavailable, {{"Content-Type", protocol::ContentType}}, protocol::Encode(refusal)};
+    });
+    folder.Set("Server", "Server", busy.Address().ToText());
+    folder.Set("Settings", "ArchiveTimeOut", "1");
+    m_visitor = PageClient(Url(), std::chrono::seconds(20));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Render(Tag("ATTTAGVALUE", "AID=1 IID=3")), "ERROR");
+    EXPECT_GE(timer.elapsed(), 1000) << "it did not try again";
+    EXPECT_LT(timer.elapsed(), 4000) << "it held the page for longer than the time-out";
 }
 
 TEST(TagParameters, AreCleaned)

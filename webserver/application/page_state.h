@@ -57,9 +57,9 @@ struct PageState
     PageError error;
     QString PendingMessage; // for the next page that shows one
 
-    // Every call to the archive goes through it, and it begins afresh with each request.
-    const PortalCallsPtr portalCalls =
-        std::make_shared<PortalCalls>(settings.ArchiveTimeOut, PortalCalls::DefaultPatience);
+    // Every call to the archive goes through it, and it begins afresh with each request. A busy archive is asked again
+    // for no longer than a stuck one is waited for, since the request holds one of the page server's threads.
+    const PortalCallsPtr portalCalls = std::make_shared<PortalCalls>(settings.ArchiveTimeOut, settings.ArchiveTimeOut);
 
     // These hold for one request.
     QString VisitorAddress; // only while one logs in

@@ -1,6 +1,7 @@
 #include "webserver/login/logins.h"
 
 #include "platform/core/error.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
 #include "webserver/login/cipher.h"
 #include "webserver/login/visitor_throttle.h"
@@ -19,6 +20,32 @@ QString ThrottleKey(const QString& address)
     return QString::fromLatin1(http::AddressKey(address.toLatin1()));
 }
 
+// How often a login that waits for its turn is tried again.
+constexpr auto TurnRound = std::chrono::milliseconds(100);
+
+// Its turn at the throttle of its address, or, when others hold the checks that the address may have at once, either
+// the wait for it (with no thread, while the queue's time lasts) or the crowded ticket.
+class Turn
+{
+public:
+    Turn(const AppFolder& app, const QString& address, const pages::Request& request)
+        : m_throttle(VisitorThrottle(app))
+        , m_ticket(m_throttle, address, request.Arrived() ? std::optional(Clock::now()) : std::nullopt)
+    {
+        const auto arrived = request.Arrived();
+        if (m_ticket.Crowded() && arrived && Clock::now() < *arrived + m_throttle.Limits().longestQueue)
+            throw http::AskAgainLater{TurnRound};
+    }
+
+    LoginTicket& Ticket() { return m_ticket; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    LoginThrottle& m_throttle;
+    LoginTicket m_ticket;
+};
+
 } // namespace
 
 Logins::Logins(PageState& state)
@@ -26,9 +53,11 @@ Logins::Logins(PageState& state)
 {
 }
 
-bool Logins::LogInAutomatically(const Credentials& credentials, pages::Response& response)
+bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Request& request,
+                                pages::Response& response)
 {
-    LoginTicket ticket(VisitorThrottle(m_state.app), ThrottleKey(m_state.VisitorAddress));
+    Turn turn(m_state.app, ThrottleKey(m_state.VisitorAddress), request);
+    auto& ticket = turn.Ticket();
     if (!ticket.Admitted()) {
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
@@ -76,7 +105,8 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
 
     m_state.PendingMessage.clear();
     m_state.VisitorAddress = request.ClientAddress(m_state.settings.TrustedProxies);
-    LoginTicket ticket(VisitorThrottle(m_state.app), ThrottleKey(m_state.VisitorAddress));
+    Turn turn(m_state.app, ThrottleKey(m_state.VisitorAddress), request);
+    auto& ticket = turn.Ticket();
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())

@@ -13,14 +13,16 @@
 namespace vellum::webserver {
 
 // Each step leaves what the visitor should be told in the state's pending message. Every login is counted against the
-// visitor's address by VisitorThrottle, and one that fails leaves why in the server's log.
+// visitor's address by VisitorThrottle, and one that fails leaves why in the server's log. A login whose turn at the
+// throttle has not come raises http::AskAgainLater where the listener can run its request again, so that it waits
+// without holding a thread.
 class Logins
 {
 public:
     explicit Logins(PageState& state);
 
     // With the credentials of a login cookie or a group login. False when the archive refused them or is not there.
-    bool LogInAutomatically(const Credentials& credentials, pages::Response& response);
+    bool LogInAutomatically(const Credentials& credentials, const pages::Request& request, pages::Response& response);
 
     // These read the posted form, and are true when they did what it asks.
     bool LogInWithForm(const pages::Request& request, pages::Response& response);

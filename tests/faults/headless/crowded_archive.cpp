@@ -4,6 +4,7 @@
 #include "archive/sample/sample_plant.h"
 #include "archive/server/setup.h"
 #include "tests/faults/harness/trial.h"
+#include "tests/faults/headless/bound_visitor.h"
 #include "tests/support/archive/test_archive.h"
 #include "tests/support/common/paths.h"
 
@@ -12,7 +13,12 @@
 #include <QFile>
 #include <QProcess>
 
+#include <thread>
+
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vellum::test {
 namespace {
@@ -74,18 +80,75 @@ bool IsBusy(const Error& error)
     return error.Is(ArchiveError::Busy) && error.Description().contains("busy");
 }
 
+// The archive of that file on a free port of loopback, for as long as the process lives. Gives its address.
+QString Serve(QProcess& server, const QString& path)
+{
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    server.start(BuildPath("bin/vellum-archive"), {"serve", "--db", path, "--listen", "127.0.0.1:0"});
+    EXPECT_TRUE(server.waitForReadyRead()) << "it did not start";
+    return QString(server.readLine()).section('/', 2, 2).trimmed();
+}
+
+// A caller that asks for a large answer from an address of its own and then takes it a few bytes at a time. Its
+// connection takes no more than the system must let it, so that the answer waits in the archive.
+class SlowReader
+{
+public:
+    SlowReader(QByteArray source, const QString& server, QByteArray request)
+        : m_source(std::move(source))
+        , m_server(server)
+        , m_request(std::move(request))
+    {
+        Ask();
+    }
+    ~SlowReader() { ::close(m_socket); }
+    Q_DISABLE_COPY_MOVE(SlowReader)
+
+    // Takes up to `bytes`, and asks again once the archive has closed the connection, though the system may still
+    // hold much of what it sent.
+    void Take(int bytes)
+    {
+        QByteArray buffer(bytes, Qt::Uninitialized);
+        const auto got = ::recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        pollfd polled{.fd = m_socket, .events = POLLRDHUP};
+        const bool closed = ::poll(&polled, 1, 0) > 0 && (polled.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+        if (closed || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            ++m_asked;
+            ::close(m_socket);
+            Ask();
+        }
+    }
+    int AskedAgain() const { return m_asked; }
+
+private:
+    void Ask()
+    {
+        if (const auto error = Attempt([&] { m_socket = ConnectFrom(m_source, m_server, true); })) {
+            ADD_FAILURE() << error->what();
+            return;
+        }
+        const QByteArray head = QByteArray("POST ") + CallPrefix + ReadData::Path
+                              + " HTTP/1.1\r\nHost: " + m_server.toLatin1() + "\r\nContent-Type: " + ContentType
+                              + "\r\nContent-Length: " + QByteArray::number(m_request.size()) + "\r\n\r\n";
+        const auto whole = head + m_request;
+        ::send(m_socket, whole.constData(), whole.size(), MSG_NOSIGNAL);
+    }
+
+    QByteArray m_source;
+    QString m_server;
+    QByteArray m_request;
+    int m_socket = -1;
+    int m_asked = 0;
+};
+
 } // namespace
 
 // Eight users who may read ask for ten million samples each, all at once.
 TEST(Crowd, LargeReads)
 {
-    const auto path = TenMillionSamples();
     QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    server.start(BuildPath("bin/vellum-archive"), {"serve", "--db", path, "--listen", "127.0.0.1:0"});
-    ASSERT_TRUE(server.waitForReadyRead()) << "it did not start";
-    const auto url = "http://" + QString(server.readLine()).section('/', 2, 2).trimmed();
+    const auto url = "http://" + Serve(server, TenMillionSamples());
 
     const Credentials reader{TestArchive::Project, "operator", TestArchive::Password};
     const std::vector<NamedValue> window = {{"Start", FirstSample}, {"End", FirstSample + (SampleCount - 1) * 1000ms}};
@@ -125,6 +188,74 @@ TEST(Crowd, LargeReads)
     trial.Note(longestMs, "ms for the longest");
     trial.Note(peak, "MiB at the peak");
     trial.Note(MemoryMiB(server.processId(), "VmRSS"), "MiB kept at the end");
+    server.kill();
+    server.waitForFinished();
+}
+
+// Thirty readers from five addresses (127.0.8.1 to 127.0.8.5) ask for a million samples each and take 300 bytes of the
+// answer every 5 s, asking again when the archive closes their connection; meanwhile another user, from 127.0.0.1,
+// reads a million samples again and again for 45 s.
+TEST(Crowd, SlowReaders)
+{
+    constexpr int Hosts = 5;
+    constexpr int ReadersPerHost = 6;
+    constexpr int Million = 1'000'000;
+    constexpr auto Length = 45s;
+    constexpr auto Patience = 15s;
+    QProcess server;
+    const auto address = Serve(server, TenMillionSamples());
+    const Credentials reader{TestArchive::Project, "operator", TestArchive::Password};
+    const std::vector<NamedValue> window = {{"Start", FirstSample}, {"End", FirstSample + (Million - 1) * 1000ms}};
+    const ReadData call{false, {{sample::SteamPressureTrend, "A", window}}};
+
+    std::vector<std::unique_ptr<SlowReader>> slow;
+    for (int host = 1; host <= Hosts; ++host) {
+        for (int one = 0; one < ReadersPerHost; ++one)
+            slow.push_back(
+                std::make_unique<SlowReader>("127.0.8." + QByteArray::number(host), address, Encode(reader, call)));
+    }
+    std::atomic<bool> done = false;
+    std::jthread trickle([&] {
+        while (!done) {
+            for (auto& one : slow)
+                one->Take(300);
+            for (int tick = 0; tick < 50 && !done; ++tick)
+                std::this_thread::sleep_for(100ms);
+        }
+    });
+    // They have asked, and the archive holds their answers.
+    std::this_thread::sleep_for(5s);
+
+    Trial trial;
+    int answered = 0, busy = 0, failed = 0;
+    qint64 slowest = 0;
+    QElapsedTimer length;
+    length.start();
+    while (trial.Next() || !length.hasExpired(std::chrono::milliseconds(Length).count())) {
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<std::vector<Recordset>> result;
+        const auto error = Attempt([&] { result = Channel("http://" + address, 60s).Send(reader, call); });
+        slowest = std::max(slowest, timer.elapsed());
+        if (error) {
+            ++(IsBusy(*error) ? busy : failed);
+            ADD_FAILURE() << "after " << length.elapsed() << " ms: " << error->what();
+            continue;
+        }
+        EXPECT_EQ(result->front().RecordCount(), Million);
+        EXPECT_LT(timer.elapsed(), std::chrono::milliseconds(Patience).count()) << "the read took too long";
+        ++answered;
+    }
+    done = true;
+    trickle.join();
+    int askedAgain = 0;
+    for (const auto& one : slow)
+        askedAgain += one->AskedAgain();
+    trial.Note(answered, "reads of another user answered");
+    trial.Note(busy, "refused as busy");
+    trial.Note(failed, "failed otherwise");
+    trial.Note(slowest, "ms the slowest");
+    trial.Note(askedAgain, "times a slow reader was cut and asked again");
     server.kill();
     server.waitForFinished();
 }

@@ -3,6 +3,7 @@
 #include "archive/sample/sample_plant.h"
 #include "archive/server/setup.h"
 #include "tests/faults/harness/trial.h"
+#include "tests/faults/headless/bound_visitor.h"
 #include "tests/support/common/paths.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/login/cipher.h"
@@ -70,125 +71,11 @@ private:
     QString m_address;
 };
 
-struct Answer
+// From 127.0.6.`address`.
+QByteArray GuessHost(int address)
 {
-    int status = 0;
-    QByteArray head;
-    QByteArray body;
-
-    QByteArray Header(const QByteArray& name) const
-    {
-        for (const auto& line : head.split('\n')) {
-            if (line.startsWith(name + ':') || line.toLower().startsWith(name.toLower() + ':'))
-                return line.sliced(name.size() + 1).trimmed();
-        }
-        return {};
-    }
-};
-
-// One request on a connection of its own, sent from `source`. The server closes it after the answer.
-Answer Exchange(const QByteArray& source, const QString& server, const QByteArray& request)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        throw Error(ErrorCode::InputOutput, "no socket");
-    const auto closing = qScopeGuard([&] { ::close(socket); });
-    const timeval limit{60, 0};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-
-    sockaddr_in from{.sin_family = AF_INET};
-    ::inet_pton(AF_INET, source.constData(), &from.sin_addr);
-    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(server.section(':', 1).toUShort())};
-    ::inet_pton(AF_INET, server.section(':', 0, 0).toLatin1().constData(), &to.sin_addr);
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
-        || ::connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-        throw Error(ErrorCode::InputOutput, "cannot connect from " + source);
-
-    for (qsizetype sent = 0; sent < request.size();) {
-        const auto written = ::send(socket, request.constData() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0)
-            throw Error(ErrorCode::InputOutput, "the request was cut off");
-        sent += written;
-    }
-    QByteArray answer;
-    char buffer[1 << 16];
-    for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
-        answer.append(buffer, got);
-
-    const auto end = answer.indexOf("\r\n\r\n");
-    if (end < 0)
-        throw Error(ErrorCode::InputOutput, "no answer came");
-    return {answer.split(' ').value(1).toInt(), answer.first(end).replace("\r\n", "\n"), answer.sliced(end + 4)};
+    return "127.0.6." + QByteArray::number(address);
 }
-
-// A browser at one address, which keeps its session cookie.
-class Visitor
-{
-public:
-    Visitor(int address, QString server, QByteArray forwardedFor = {})
-        : m_source("127.0.6." + QByteArray::number(address))
-        , m_server(std::move(server))
-        , m_forwardedFor(std::move(forwardedFor))
-    {
-    }
-
-    Answer Get(const QByteArray& target) { return Send("GET", target, {}); }
-    Answer Post(const QByteArray& target, const pages::NamedValues& form)
-    {
-        return Send("POST", target, pages::EncodeValues(form));
-    }
-
-    // The login page, whose key the form's password is enciphered under.
-    void OpenLoginPage()
-    {
-        const auto page = Get("/?WCI=Login").body;
-        m_key = QString(page).section("data-key=\"", 1).section('"', 0, 0).toInt();
-    }
-    // True when it logged in.
-    bool SubmitLogin(const QString& userName, const QString& password)
-    {
-        const auto answer =
-            Post("/?WCI=Login&WCE=Submit", {{"UN", userName}, {"Encoded", webserver::EncryptString(password, m_key)}});
-        return answer.Header("Location") == "/?WCI=Home";
-    }
-    bool LogIn(const QString& userName, const QString& password)
-    {
-        OpenLoginPage();
-        return SubmitLogin(userName, password);
-    }
-    QString Message()
-    {
-        return QString(Get("/?WCI=Login").body).section(R"(id="message")", 1).section('<', 0, 0).section('>', 1);
-    }
-
-private:
-    Answer Send(const QByteArray& method, const QByteArray& target, const QByteArray& body)
-    {
-        QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: " + m_server.toLatin1()
-                           + "\r\nUser-Agent: " + SupportedBrowser + "\r\nConnection: close\r\n";
-        if (!m_session.isEmpty())
-            request += "Cookie: " + m_session + "\r\n";
-        if (!m_forwardedFor.isEmpty())
-            request += "X-Forwarded-For: " + m_forwardedFor + "\r\n";
-        if (method == "POST") {
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                     + QByteArray::number(body.size()) + "\r\n";
-        }
-        auto answer = Exchange(m_source, m_server, request + "\r\n" + body);
-        for (const auto& line : answer.head.split('\n')) {
-            if (line.startsWith("Set-Cookie: VellumSession="))
-                m_session = line.sliced(12).split(';').first();
-        }
-        return answer;
-    }
-
-    QByteArray m_source;
-    QString m_server;
-    QByteArray m_forwardedFor;
-    QByteArray m_session;
-    qint32 m_key = 0;
-};
 
 qint64 MillisecondsOf(const std::function<void()>& work)
 {
@@ -242,7 +129,7 @@ TEST(Guess, Passwords)
         const Program pages("vellum-server", {"--app", site.folder.app.Path()});
         const auto& server = pages.Address();
 
-        Visitor guesser(10, server);
+        Visitor guesser(GuessHost(10), server);
         guesser.OpenLoginPage();
         for (int guess = 0; guess < 40; ++guess)
             EXPECT_FALSE(guesser.SubmitLogin("operator", QString("guess %1").arg(guess)));
@@ -251,7 +138,7 @@ TEST(Guess, Passwords)
         refusedRightOnes += guesserIn ? 0 : 1;
         EXPECT_TRUE(guesser.Message().contains("try again later")) << guesser.Message();
 
-        Visitor other(11, server);
+        Visitor other(GuessHost(11), server);
         bool otherIn = false;
         const auto otherTook = MillisecondsOf([&] { otherIn = other.LogIn("operator", TestArchive::Password); });
         EXPECT_TRUE(otherIn) << "another address was locked out too";
@@ -261,7 +148,7 @@ TEST(Guess, Passwords)
         // Every guess has its session and key first, so that all go off together.
         std::vector<Visitor> flood;
         for (int guess = 0; guess < Guesses; ++guess)
-            flood.emplace_back(20 + guess % Guessers, server);
+            flood.emplace_back(GuessHost(20 + guess % Guessers), server);
         std::latch ready(Guesses + 1);
         QElapsedTimer floodTimer;
         std::vector<std::jthread> guessing;
@@ -275,7 +162,7 @@ TEST(Guess, Passwords)
         ready.arrive_and_wait();
         floodTimer.start();
         std::this_thread::sleep_for(100ms);
-        Visitor first(30, server);
+        Visitor first(GuessHost(30), server);
         bool firstIn = false;
         const auto firstTook = MillisecondsOf([&] { firstIn = first.LogIn("engineer", TestArchive::Password); });
         EXPECT_TRUE(firstIn);
@@ -310,12 +197,12 @@ TEST(Guess, LongNames)
     Trial trial;
     qint64 largestGrowth = 0;
     for (int round = 1; trial.Next(); ++round) {
-        Visitor engineer(2, server);
+        Visitor engineer(GuessHost(2), server);
         ASSERT_TRUE(engineer.LogIn("engineer", TestArchive::Password));
         const auto before = logSize();
         for (int post = 0; post < 80; ++post) {
             const QString name(30'000, QChar(u'a' + post % 26));
-            EXPECT_FALSE(Visitor(100 + post, server).LogIn(name, "wrong"));
+            EXPECT_FALSE(Visitor(GuessHost(100 + post), server).LogIn(name, "wrong"));
         }
         largestGrowth = std::max(largestGrowth, (logSize() - before) / 80);
 
@@ -344,18 +231,18 @@ TEST(Guess, Sessions)
     // Always five rounds, whatever the time allowed, since the memory is compared over them.
     for (int round = 0; round < 5; ++round) {
         trial.Next();
-        Visitor user(2, server);
+        Visitor user(GuessHost(2), server);
         ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
-        Visitor visitor(3, server);
+        Visitor visitor(GuessHost(3), server);
         visitor.OpenLoginPage();
 
-        Spread(Requests, 16, [&](int request) { Visitor(40 + request % 4, server).Get("/?WCI=Login"); });
+        Spread(Requests, 16, [&](int request) { Visitor(GuessHost(40 + request % 4), server).Get("/?WCI=Login"); });
         const bool formWorked = visitor.SubmitLogin("engineer", TestArchive::Password);
         EXPECT_TRUE(formWorked) << "the form's session was pushed out by the anonymous requests";
         refusedForms += formWorked ? 0 : 1;
 
         Spread(Logins, 16,
-               [&](int login) { Visitor(50 + login % 4, server).LogIn("operator", TestArchive::Password); });
+               [&](int login) { Visitor(GuessHost(50 + login % 4), server).LogIn("operator", TestArchive::Password); });
         const bool stillIn = user.Get("/?WCI=UserAdmin").status == 200
                           && user.Get("/?WCI=UserAdmin").body.contains("User</dt><dd>engineer<");
         EXPECT_TRUE(stillIn) << "one account's logins logged another user out";
@@ -388,13 +275,14 @@ TEST(Guess, SpreadNames)
     qint64 slowest = 0;
     int lost = 0;
     for (int round = 1; trial.Next(); ++round) {
-        Visitor engineer(2, server);
+        Visitor engineer(GuessHost(2), server);
         ASSERT_TRUE(engineer.LogIn("engineer", TestArchive::Password)) << engineer.Message();
         const auto took = MillisecondsOf([&] {
             Spread(Addresses * 5, 16, [&](int login) {
                 const auto address = QString("10.%1.%2.%3").arg(round).arg(login / 5 / 250).arg(login / 5 % 250);
                 const QString name(256, QChar(u'a' + login % 26));
-                EXPECT_FALSE(Visitor(9, server, address.toLatin1()).LogIn(name, "wrong"));
+                EXPECT_FALSE(
+                    Visitor(GuessHost(9), server, std::chrono::seconds(60), address.toLatin1()).LogIn(name, "wrong"));
             });
         });
         slowest = std::max(slowest, took);

@@ -4,6 +4,7 @@
 #include "archive/server/setup.h"
 #include "platform/pages/files.h"
 #include "tests/faults/harness/trial.h"
+#include "tests/faults/headless/bound_visitor.h"
 #include "tests/faults/headless/server_process.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/application/settings.h"
@@ -202,6 +203,88 @@ TEST(Kill, FrozenArchive)
     trial.Note(slowest[NextPage], "ms the next page");
     trial.Note(slowest[FrozenLogin], "ms a frozen login");
     trial.Note(slowest[ThawedLogin], "ms a thawed login");
+}
+
+// While the archive is frozen, 120 logins from one address (127.0.7.1) wait for it, all but a few of them for their
+// turn; meanwhile a visitor from another address (127.0.7.2) opens the Login page, which needs no archive, five times a
+// second. After the thaw every login is answered: logged in, or told to try again with a line in the log that says why.
+TEST(Kill, WaitingLogins)
+{
+    constexpr int Crowd = 120;
+    constexpr auto Frozen = 30s;
+    constexpr auto PagePatience = 2s;
+    TestSite site;
+    site.archive.Stop();
+    ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
+    site.folder.Set("Server", "Server", archive.Url());
+    const ServerProcess pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto server = pages.Url().mid(qstrlen("http://"));
+    const auto logLines = [&](const QString& text) {
+        const auto* log = "VellumWebServer.log";
+        return QFile::exists(site.folder.PathOf(log)) ? site.folder.Read(log).count(", Login, engineer " + text + ", ")
+                                                      : 0;
+    };
+
+    Trial trial;
+    qint64 slowestPage = 0, slowestThaw = 0;
+    int pagesMissed = 0, lost = 0, loggedIn = 0, turnedAway = 0, unexplained = 0;
+    while (trial.Next()) {
+        // Each has its session and key first, so that all post at once.
+        std::vector<Visitor> crowd;
+        for (int visitor = 0; visitor < Crowd; ++visitor)
+            crowd.emplace_back("127.0.7.1", server, 5min);
+        for (auto& visitor : crowd)
+            visitor.OpenLoginPage();
+        const auto explainedBefore = logLines("could not log in");
+        const auto inBefore = logLines("logged in");
+
+        archive.Signal(SIGSTOP);
+        std::atomic<int> in = 0, out = 0, unanswered = 0;
+        std::vector<std::jthread> posts;
+        for (auto& visitor : crowd)
+            posts.emplace_back([&] {
+                bool isIn = false;
+                const auto error = Attempt([&] { isIn = visitor.SubmitLogin("engineer", TestArchive::Password); });
+                ++(error ? unanswered : isIn ? in : out);
+            });
+        QElapsedTimer frozen;
+        frozen.start();
+        while (!frozen.hasExpired(std::chrono::milliseconds(Frozen).count())) {
+            QElapsedTimer page;
+            page.start();
+            Answer answer;
+            const auto error = Attempt([&] { answer = Visitor("127.0.7.2", server, PagePatience).Get("/?WCI=Login"); });
+            slowestPage = std::max(slowestPage, page.elapsed());
+            if (error || !answer.body.contains("<title>Log in")) {
+                ++pagesMissed;
+                ADD_FAILURE() << "after " << frozen.elapsed() << " ms the Login page did not come in time: "
+                              << (error ? error->Description().toStdString() : answer.head.toStdString());
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        archive.Signal(SIGCONT);
+        QElapsedTimer thawed;
+        thawed.start();
+        posts.clear();
+        slowestThaw = std::max(slowestThaw, thawed.elapsed());
+
+        const auto explained = logLines("could not log in") - explainedBefore;
+        EXPECT_EQ(unanswered, 0) << "logins were not answered";
+        EXPECT_GT(in, 0) << "no waiting login went through after the thaw";
+        EXPECT_EQ(logLines("logged in") - inBefore, in);
+        EXPECT_GE(explained, out) << "logins failed without a line in the log";
+        lost += unanswered;
+        loggedIn += in;
+        turnedAway += out;
+        unexplained += std::max<int>(0, out - explained);
+    }
+    trial.Note(slowestPage, "ms the slowest Login page of another address while logins waited");
+    trial.Note(pagesMissed, "Login pages missed");
+    trial.Note(loggedIn, "logins went through");
+    trial.Note(turnedAway, "were told to try again");
+    trial.Note(unexplained, "of them without a reason in the log");
+    trial.Note(lost, "unanswered");
+    trial.Note(slowestThaw, "ms from the thaw until the last login was answered");
 }
 
 TEST(Kill, Unpacking)

@@ -1,4 +1,5 @@
 #include "platform/core/event_log.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/client.h"
 #include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QSemaphore>
 
+#include <map>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -197,6 +199,32 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
     EXPECT_EQ(Client(UrlOf(listener), 30s).Send({}).status, Status::Ok);
 }
 
+// A handler can stop working for a caller that has gone, and go on for one that waits.
+TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
+{
+    std::atomic<int> gone = -1;
+    const Listener listener({}, [&](const Request& request) {
+        QDeadlineTimer patience(request.Path() == "/leaving" ? 5000 : 300);
+        while (!request.senderGone() && !patience.hasExpired())
+            std::this_thread::sleep_for(5ms);
+        gone = request.senderGone() ? 1 : 0;
+        return Response();
+    });
+
+    EXPECT_EQ(Client(UrlOf(listener), 30s).Send({"GET", "/waiting"}).status, Status::Ok);
+    EXPECT_EQ(gone, 0) << "a caller that waits was taken to have gone";
+
+    gone = -1;
+    {
+        RawConnection leaving(listener);
+        leaving.Send("GET /leaving HTTP/1.1\r\nHost: test\r\n\r\n");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return gone >= 0; }, 10s));
+    EXPECT_EQ(gone, 1) << "the handler did not see that its caller had gone";
+    EXPECT_FALSE(Request().senderGone()) << "without a listener, the sender is taken to wait";
+}
+
 TEST(Http, ManyBlockedHandlersHoldUpNoOtherCaller)
 {
     // More than there are processors, which the handlers use before more threads are started.
@@ -336,6 +364,64 @@ TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
     gate.release();
     stopping.join();
     EXPECT_TRUE(stopped);
+}
+
+// Requests that wait for their turn are put aside without a thread: with two handlers, forty of them hold up nobody,
+// each is asked again with the time at which it came, and they are answered once their turn comes, or when the
+// listener stops.
+TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
+{
+    constexpr int Waiting = 40;
+    std::atomic<bool> open = false;
+    std::atomic<int> asked = 0;
+    std::atomic<int> changedArrival = 0;
+    std::mutex mutex;
+    std::map<QByteArray, std::chrono::steady_clock::time_point> arrivals;
+    auto listener = std::make_unique<Listener>(
+        Endpoint{},
+        [&](const Request& request) {
+            if (request.Path() == "/turn" && !open) {
+                ++asked;
+                const std::lock_guard lock(mutex);
+                const auto [first, added] = arrivals.try_emplace(request.Query(), request.arrived.value());
+                changedArrival += first->second != request.arrived.value() ? 1 : 0;
+                throw AskAgainLater{10ms};
+            }
+            return Response();
+        },
+        Limits{.handlers = 2});
+    const auto url = UrlOf(*listener);
+    // A listener that stops may close a connection before its refusal is out.
+    const auto wait = [&](Status expected) {
+        std::vector<std::jthread> callers;
+        for (int caller = 0; caller < Waiting; ++caller)
+            callers.emplace_back([&, caller, expected] {
+                const auto target = "/turn?" + QByteArray::number(caller);
+                Status status{};
+                const auto error = Attempt([&] { status = Client(url, 30s).Send({"GET", target}).status; });
+                EXPECT_TRUE(error ? expected == Status::ServiceUnavailable : status == expected) << target.data();
+            });
+        return callers;
+    };
+
+    auto callers = wait(Status::Ok);
+    ASSERT_TRUE(WaitUntil([&] { return asked > 3 * Waiting; }, 10s));
+    const int threads = ThreadCount();
+    QElapsedTimer timer;
+    timer.start();
+    for (int other = 0; other < 5; ++other)
+        EXPECT_EQ(Client(url, 5s).Send({}).status, Status::Ok);
+    EXPECT_LT(timer.elapsed(), 1000) << "the waiting requests held up another";
+    EXPECT_LE(ThreadCount(), threads + 1) << "each waiting request had a thread";
+    open = true;
+    callers.clear();
+    EXPECT_EQ(changedArrival, 0) << "a request was asked again as if it had come later";
+
+    open = false;
+    callers = wait(Status::ServiceUnavailable);
+    ASSERT_TRUE(WaitUntil([&] { return asked > 6 * Waiting; }, 10s));
+    listener.reset();
+    callers.clear();
 }
 
 TEST(Http, SaysOnceWhenTheSystemAllowsFewerConnections)

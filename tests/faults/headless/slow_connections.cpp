@@ -38,8 +38,8 @@ constexpr auto RefusalTime = 1s;
 constexpr int BodyAttackers = 40;
 constexpr int BodiesPerAttacker = 250;
 constexpr int BodySize = 1000;
-// Until the end of its body: its 10 s, the head's own moment, and some allowance for the servers' rounds.
-constexpr auto LongestBody = 30s;
+// Until the end of its body: 10 s after its head, which came at once, with some allowance for the servers' rounds.
+constexpr auto LongestBody = 12s;
 
 // Ordinary visitors come from 127.0.5.1 on, at most 100 from any one host.
 constexpr auto VisitorPatience = 2s;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -97,8 +98,11 @@ struct Watch
     qint64 headEnd = 0;
     bool chunked = false;
 
-    // For the sweeper, under its lock.
+    // Under the listener's lock of the watches.
     bool cut = false;
+    // Under its lock of the waiting order: the connection's place there, while it waits for bytes.
+    std::list<Watch*>::iterator place;
+    bool waits = false;
 };
 
 Watch* WatchOf(MHD_Connection* connection)
@@ -275,10 +279,12 @@ private:
             if (daemon.m_watches.size() + 1 >= daemon.m_capacity)
                 daemon.MakeRoom();
             daemon.m_watches.insert(watch);
+            daemon.Waits(*watch);
             *context = watch;
         } else if (auto* watch = static_cast<Watch*>(std::exchange(*context, nullptr))) {
             // Before the library closes the socket, so that the sweeper cannot touch another one of that number.
             daemon.m_watches.erase(watch);
+            daemon.WaitsNoMore(*watch);
             delete watch;
         }
     }
@@ -293,7 +299,7 @@ private:
         return nullptr;
     }
 
-    static void OnCompleted(void*, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
+    static void OnCompleted(void* self, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
     {
         delete static_cast<Exchange*>(std::exchange(*exchange, nullptr));
         if (auto* watch = WatchOf(connection)) {
@@ -304,25 +310,41 @@ private:
             watch->bytesBefore = watch->consumed;
             watch->waitingSince = Now();
             watch->phase = Phase::Head;
+            static_cast<Daemon*>(self)->Waits(*watch);
         }
     }
 
-    // With the lock: closes the connection that has waited longest for its next request or for the rest of the one
-    // it is sending. Those whose handlers work or whose answers go are left alone.
+    // The connections that wait for bytes, the one that has waited longest first: for their next request, or for the
+    // rest of the one that they are sending. Each goes to the end when it begins to wait again, so the order costs
+    // nothing to keep, and a newcomer to a full listener finds the one to close at once.
+    void Waits(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (watch.waits)
+            m_waiting.erase(watch.place);
+        watch.place = m_waiting.insert(m_waiting.end(), &watch);
+        watch.waits = true;
+    }
+
+    void WaitsNoMore(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (std::exchange(watch.waits, false))
+            m_waiting.erase(watch.place);
+    }
+
+    // With the lock of the watches: closes the connection that has waited longest. Those whose handlers work or whose
+    // answers go are left alone.
     void MakeRoom()
     {
-        Watch* oldest = nullptr;
-        qint64 oldestSince = 0;
-        for (Watch* watch : m_watches) {
-            const Phase phase = watch->phase;
-            const qint64 since = watch->waitingSince;
-            if (!watch->cut && (phase == Phase::Head || phase == Phase::Body) && (!oldest || since < oldestSince)) {
-                oldest = watch;
-                oldestSince = since;
-            }
+        const std::lock_guard lock(m_orderMutex);
+        while (!m_waiting.empty()) {
+            Watch& oldest = *m_waiting.front();
+            m_waiting.pop_front();
+            oldest.waits = false;
+            if (!oldest.cut)
+                return Cut(oldest);
         }
-        if (oldest)
-            Cut(*oldest);
     }
 
     // With the lock. The library sees the end of the stream, and closes the connection as its own. What is left of an
@@ -338,9 +360,10 @@ private:
     }
 
     // Gives the answer, whose reader the sweeper watches from now on.
-    static MHD_Result Give(MHD_Connection* connection, Watch* watch, Response response)
+    MHD_Result Give(MHD_Connection* connection, Watch* watch, Response response)
     {
         if (watch) {
+            WaitsNoMore(*watch);
             watch->takenBefore = BytesTaken(watch->socket);
             watch->phaseSince = Now();
             watch->phase = Phase::Answer;
@@ -365,7 +388,7 @@ private:
             exchange->tooLarge = length > quint64(daemon.m_limits.bodySize);
             if (watch)
                 daemon.BodyBegins(connection, *watch, announced ? length : Uncounted);
-            return exchange->tooLarge ? Give(connection, watch, TooLarge()) : MHD_YES;
+            return exchange->tooLarge ? daemon.Give(connection, watch, TooLarge()) : MHD_YES;
         }
 
         auto& exchange = *static_cast<Exchange*>(*state);
@@ -380,15 +403,15 @@ private:
             return MHD_YES;
         }
         if (exchange.answer)
-            return Give(connection, watch, *std::exchange(exchange.answer, std::nullopt));
+            return daemon.Give(connection, watch, *std::exchange(exchange.answer, std::nullopt));
         if (exchange.tooLarge) {
             // What the rest of the stream holds is not known.
             if (watch)
                 watch->consumed = Uncounted;
-            return Give(connection, watch, TooLarge());
+            return daemon.Give(connection, watch, TooLarge());
         }
         if (watch)
-            HandlerBegins(*watch);
+            daemon.HandlerBegins(*watch);
         // The connection rests until the handler's thread hands it back with the answer.
         MHD_suspend_connection(connection);
         const bool posted = daemon.m_handlers.Post([connection, &exchange](bool cancelled) {
@@ -437,8 +460,9 @@ private:
     }
 
     // The request is in. Any byte that comes from now on belongs to the next one.
-    static void HandlerBegins(Watch& watch)
+    void HandlerBegins(Watch& watch)
     {
+        WaitsNoMore(watch);
         if (watch.consumed != Uncounted && !watch.chunked && watch.headSize > 0)
             watch.consumed += watch.headSize + watch.bodyBytes;
         else
@@ -521,6 +545,8 @@ private:
     std::mutex m_watchMutex;
     std::condition_variable m_sweeperWakes;
     std::unordered_set<Watch*> m_watches;
+    std::mutex m_orderMutex; // taken after the other, if both are
+    std::list<Watch*> m_waiting;
     bool m_sweeperStops = false;
     std::thread m_sweeper;
 };

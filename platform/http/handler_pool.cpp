@@ -11,9 +11,10 @@ unsigned HandlerPool::DefaultWorking()
     return std::max((std::thread::hardware_concurrency() + 1) / 2, 2u);
 }
 
-HandlerPool::HandlerPool(unsigned threads, unsigned working)
+HandlerPool::HandlerPool(unsigned threads, unsigned working, std::chrono::milliseconds idleTime)
     : m_limit(std::max(threads, 1u))
     , m_working(std::clamp<size_t>(working, 1, m_limit))
+    , m_idleTime(idleTime)
 {
     // It is only needed when jobs can outnumber the threads that may work at once.
     if (m_limit > m_working)
@@ -33,7 +34,9 @@ bool HandlerPool::Post(Job job)
     const bool wasIdle = m_running == 0 && m_queue.empty();
     m_queue.push_back(std::move(job));
     Dispatch();
+    auto ended = std::exchange(m_ended, {});
     lock.unlock();
+    Join(std::move(ended));
     // The watcher sleeps while there is nothing to watch.
     if (wasIdle)
         m_watchWakes.notify_one();
@@ -49,16 +52,31 @@ void HandlerPool::Stop()
             return;
         m_stopping = true;
         waiting.swap(m_queue);
+        for (Worker* sleeping : m_sleeping)
+            sleeping->wake.notify_one();
     }
-    m_wake.notify_all();
     m_watchWakes.notify_all();
     for (const Job& job : waiting)
         job(true);
-    // No thread is added once stopping.
+    // No thread is added or retired once stopping.
     for (auto& worker : m_workers)
         worker.thread.join();
+    Join(std::exchange(m_ended, {}));
     if (m_watcher.joinable())
         m_watcher.join();
+}
+
+void HandlerPool::Retire(Worker& worker)
+{
+    m_ended.push_back(std::move(worker.thread));
+    m_workers.remove_if([&](const Worker& other) { return &other == &worker; });
+}
+
+void HandlerPool::Join(std::vector<std::thread> ended)
+{
+    // Each has left the lock for good, and does nothing more.
+    for (auto& thread : ended)
+        thread.join();
 }
 
 size_t HandlerPool::Working(Clock::time_point now) const
@@ -72,9 +90,12 @@ void HandlerPool::Dispatch()
 {
     size_t working = Working(Clock::now()) + m_wakes + m_starting;
     while (working < m_working && m_queue.size() > m_wakes + m_starting) {
-        if (m_sleeping > m_wakes) {
+        if (!m_sleeping.empty()) {
+            Worker& sleeping = *m_sleeping.back();
+            m_sleeping.pop_back();
+            sleeping.granted = true;
             ++m_wakes;
-            m_wake.notify_one();
+            sleeping.wake.notify_one();
         } else if (m_workers.size() < m_limit) {
             ++m_starting;
             // The new thread needs the lock before it looks at its worker, so the worker is whole by then.
@@ -111,12 +132,16 @@ void HandlerPool::Work(Worker& worker)
         }
         if (m_stopping)
             return;
-        ++m_sleeping;
-        m_wake.wait(lock, [this] { return m_stopping || m_wakes > 0; });
-        --m_sleeping;
-        granted = m_wakes > 0;
-        if (granted)
+        m_sleeping.push_back(&worker);
+        worker.wake.wait_for(lock, m_idleTime, [&] { return m_stopping || worker.granted; });
+        granted = std::exchange(worker.granted, false);
+        if (granted) {
             --m_wakes;
+            continue;
+        }
+        std::erase(m_sleeping, &worker);
+        if (!m_stopping && m_workers.size() > m_working)
+            return Retire(worker);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vellum::http {
 
@@ -18,7 +19,8 @@ namespace vellum::http {
 // While the jobs are quick, only `working` of them run at once: more would not make them any faster, only contend for
 // the processors and the locks. A job that has run for a round is taken to be waiting (for the archive, say), and then
 // another job may start in its place, up to `threads` in all. So a handler that waits holds up the others for a round
-// at most, and those that wait their turn go on when all threads are taken.
+// at most, and those that wait their turn go on when all threads are taken. A thread beyond the `working` ones that has
+// had nothing to do for `idleTime` ends, so that a crowd leaves no threads behind it.
 class HandlerPool
 {
 public:
@@ -31,7 +33,8 @@ public:
     // own work on the network.
     static unsigned DefaultWorking();
 
-    explicit HandlerPool(unsigned threads, unsigned working = DefaultWorking());
+    explicit HandlerPool(unsigned threads, unsigned working = DefaultWorking(),
+                         std::chrono::milliseconds idleTime = std::chrono::seconds(30));
     ~HandlerPool();
     Q_DISABLE_COPY_MOVE(HandlerPool)
 
@@ -48,9 +51,15 @@ private:
     {
         std::thread thread;
         Clock::time_point since{}; // when its job began; the epoch while it has none
+        std::condition_variable wake;
+        bool granted = false; // woken for a job
     };
 
     void Work(Worker& worker);
+    // With the lock held: takes the worker's thread out, to be joined by another. The worker is gone then.
+    void Retire(Worker& worker);
+    // Joins the threads that have ended.
+    static void Join(std::vector<std::thread> ended);
     void Watch();
     // With the lock held: the jobs that began less than a round ago.
     size_t Working(Clock::time_point now) const;
@@ -59,13 +68,16 @@ private:
 
     const size_t m_limit;
     const size_t m_working;
+    const std::chrono::milliseconds m_idleTime;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_watchWakes;
     std::deque<Job> m_queue;
-    std::list<Worker> m_workers; // a list, so that each worker keeps its place
-    size_t m_running = 0;        // jobs begun and not yet ended
-    size_t m_sleeping = 0;
+    std::list<Worker> m_workers;      // a list, so that each worker keeps its place
+    std::vector<std::thread> m_ended; // of workers that ended when they were idle, not yet joined
+    // The last to fall asleep is the first woken, so that while the jobs are few the same threads take them, and the
+    // others stay idle long enough to end.
+    std::vector<Worker*> m_sleeping;
+    size_t m_running = 0;  // jobs begun and not yet ended
     size_t m_wakes = 0;    // granted to sleeping threads, not yet taken
     size_t m_starting = 0; // started, not yet at work
     bool m_stopping = false;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -38,19 +39,37 @@ qint64 Now()
          + 1;
 }
 
-quint64 BytesReceived(int socket)
+tcp_info InfoOf(int socket)
 {
     tcp_info info{};
     socklen_t size = sizeof info;
     if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
         || size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
-        return 0;
-    return info.tcpi_bytes_received;
+        return {};
+    return info;
+}
+
+// What has come from the other end, and what it has taken of what was sent.
+quint64 BytesReceived(int socket)
+{
+    return InfoOf(socket).tcpi_bytes_received;
+}
+
+quint64 BytesTaken(int socket)
+{
+    return InfoOf(socket).tcpi_bytes_acked;
 }
 
 constexpr quint64 Uncounted = std::numeric_limits<quint64>::max();
 
-// What is known of one connection, for closing it when a request's head is too slow.
+enum class Phase {
+    Head,     // waits for a request, or for the rest of its head
+    Body,     // waits for the rest of its body
+    Handling, // rests while the handler works
+    Answer,   // sends the answer
+};
+
+// What is known of one connection, for closing it when a request or its reader is too slow, or to make room.
 struct Watch
 {
     explicit Watch(int socket)
@@ -61,14 +80,37 @@ struct Watch
     const int socket;
     // What the connection counts against, for the limit of connections from one computer.
     QByteArray addressKey;
-    // While it waits for a head: since when (0 once the head is in), how many bytes had come by then, and when the
-    // first byte of the head came (0 while none has).
+    // Set last, after what goes with it.
+    std::atomic<Phase> phase = Phase::Head;
+    // Since when it has waited for its next request: since it opened, or since its last answer was sent.
     std::atomic<qint64> waitingSince = Now();
+    // How many bytes the requests before the next one took, Uncounted while that is not known; and when the first byte
+    // of the next came (0 while none has).
     std::atomic<quint64> bytesBefore = 0;
     std::atomic<qint64> firstByteAt = 0;
-    // The request line's target, still encoded, as it came: for the thread that reads the connection alone.
+    // By when the body must have come.
+    std::atomic<qint64> bodyDue = 0;
+    // When the handler began or the answer was given, and how much its reader had taken by then.
+    std::atomic<qint64> phaseSince = 0;
+    std::atomic<quint64> takenBefore = 0;
+    // When the first byte of the next request came while this one was handled or answered (0 while none has).
+    std::atomic<qint64> nextFirstByteAt = 0;
+
+    // For the thread that reads the connection alone: the request line's target, still encoded, as it came; the bytes
+    // of the requests before this one (Uncounted once a body came in chunks, whose framing is not seen); and the sizes
+    // of this one's head and body.
     QByteArray target;
+    quint64 consumed = 0;
+    quint64 headSize = 0;
+    quint64 bodyBytes = 0;
+    qint64 headEnd = 0;
+    bool chunked = false;
+
+    // Under the listener's lock of the watches.
     bool cut = false;
+    // Under its lock of the waiting order: the connection's place there, while it waits for bytes.
+    std::list<Watch*>::iterator place;
+    bool waits = false;
 };
 
 Watch* WatchOf(MHD_Connection* connection)
@@ -81,6 +123,7 @@ Watch* WatchOf(MHD_Connection* connection)
 struct Exchange
 {
     const Listener::Handler* handler;
+    Watch* watch;
     Request request;
     bool tooLarge = false;
     // Given by the handler's thread before it hands the connection back.
@@ -208,13 +251,14 @@ public:
         : m_endpoint(std::move(endpoint))
         , m_handler(std::move(handler))
         , m_limits(limits)
+        , m_capacity(AllowedConnections(std::max(limits.connections, 1u)))
     {
         constexpr unsigned Flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
         // clang-format off
         m_daemon = MHD_start_daemon(Flags, 0, nullptr, nullptr, &Daemon::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, OpenListeningSocket(m_endpoint),
             MHD_OPTION_THREAD_POOL_SIZE, Pollers(),
-            MHD_OPTION_CONNECTION_LIMIT, AllowedConnections(std::max(limits.connections, 1u)),
+            MHD_OPTION_CONNECTION_LIMIT, m_capacity,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idleTime.count()),
             MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
             MHD_OPTION_URI_LOG_CALLBACK, &Daemon::OnRequestLine, this,
@@ -223,8 +267,7 @@ public:
         // clang-format on
         if (!m_daemon)
             throw Error(ErrorCode::InputOutput, "Cannot serve on " + m_endpoint.ToText());
-        if (m_limits.headTime > 0ms)
-            m_sweeper = std::thread([this] { Sweep(); });
+        m_sweeper = std::thread([this] { Sweep(); });
     }
 
     ~Daemon()
@@ -234,14 +277,12 @@ public:
         // network threads it aborts the process when one of them lets go of the listening socket at the same moment.
         m_later.Stop();
         m_handlers.Stop();
-        if (m_sweeper.joinable()) {
-            {
-                const std::lock_guard lock(m_watchMutex);
-                m_sweeperStops = true;
-            }
-            m_sweeperWakes.notify_all();
-            m_sweeper.join();
+        {
+            const std::lock_guard lock(m_watchMutex);
+            m_sweeperStops = true;
         }
+        m_sweeperWakes.notify_all();
+        m_sweeper.join();
         // It closes the listening socket too.
         MHD_stop_daemon(m_daemon);
     }
@@ -258,7 +299,10 @@ private:
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             auto* watch = new Watch(info ? info->connect_fd : -1);
+            if (daemon.m_watches.size() + 1 >= daemon.m_capacity)
+                daemon.MakeRoom();
             daemon.m_watches.insert(watch);
+            daemon.Waits(*watch);
             *context = watch;
             // Counted by computer rather than by address, as the library would: an IPv6 one holds a whole /64.
             if (daemon.m_limits.connectionsPerAddress > 0) {
@@ -272,6 +316,7 @@ private:
                 daemon.m_connectionsOf.erase(counted);
             // Before the library closes the socket, so that the sweeper cannot touch another one of that number.
             daemon.m_watches.erase(watch);
+            daemon.WaitsNoMore(*watch);
             delete watch;
         }
     }
@@ -286,16 +331,76 @@ private:
         return nullptr;
     }
 
-    static void OnCompleted(void*, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
+    static void OnCompleted(void* self, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
     {
         delete static_cast<Exchange*>(std::exchange(*exchange, nullptr));
         if (auto* watch = WatchOf(connection)) {
-            // The sweeper counts the bytes that have come by then; those of the next head come later, or show as
-            // its request line.
-            watch->firstByteAt = 0;
-            watch->bytesBefore = Uncounted;
+            // The next head's time runs from its first byte, which may have come while this request was answered.
+            // Where it is not known how many bytes this one took, the sweeper counts those that have come by its
+            // next round; those of the next head come later, or show as its request line.
+            watch->firstByteAt = watch->nextFirstByteAt.load();
+            watch->bytesBefore = watch->consumed;
             watch->waitingSince = Now();
+            watch->phase = Phase::Head;
+            static_cast<Daemon*>(self)->Waits(*watch);
         }
+    }
+
+    // The connections that wait for bytes, the one that has waited longest first: for their next request, or for the
+    // rest of the one that they are sending. Each goes to the end when it begins to wait again, so the order costs
+    // nothing to keep, and a newcomer to a full listener finds the one to close at once.
+    void Waits(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (watch.waits)
+            m_waiting.erase(watch.place);
+        watch.place = m_waiting.insert(m_waiting.end(), &watch);
+        watch.waits = true;
+    }
+
+    void WaitsNoMore(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (std::exchange(watch.waits, false))
+            m_waiting.erase(watch.place);
+    }
+
+    // With the lock of the watches: closes the connection that has waited longest. Those whose handlers work or whose
+    // answers go are left alone.
+    void MakeRoom()
+    {
+        const std::lock_guard lock(m_orderMutex);
+        while (!m_waiting.empty()) {
+            Watch& oldest = *m_waiting.front();
+            m_waiting.pop_front();
+            oldest.waits = false;
+            if (!oldest.cut)
+                return Cut(oldest);
+        }
+    }
+
+    // With the lock. The library sees the end of the stream, and closes the connection as its own. What is left of an
+    // answer is dropped then, rather than kept by the system for a reader who does not take it.
+    static void Cut(Watch& watch)
+    {
+        if (watch.phase == Phase::Answer) {
+            const linger drop{.l_onoff = 1, .l_linger = 0};
+            setsockopt(watch.socket, SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+        }
+        shutdown(watch.socket, SHUT_RDWR);
+        watch.cut = true;
+    }
+
+    // Gives the answer, whose reader the sweeper watches from now on.
+    MHD_Result Give(MHD_Connection* connection, Watch* watch, Response response)
+    {
+        if (watch) {
+            WaitsNoMore(*watch);
+            watch->takenBefore = BytesTaken(watch->socket);
+            watch->phaseSince = Now();
+            watch->phase = Phase::Answer;
+        }
+        return Send(connection, std::move(response));
     }
 
     // Called once for the head, once for each piece of the body, once more at its end, and again when resumed.
@@ -305,33 +410,40 @@ private:
         auto& daemon = *static_cast<Daemon*>(self);
         if (!*state) {
             auto* watch = WatchOf(connection);
-            auto* exchange = new Exchange{&daemon.m_handler};
+            auto* exchange = new Exchange{&daemon.m_handler, watch};
             *state = exchange;
             Request& request = exchange->request;
-            if (watch) {
-                watch->waitingSince = 0;
-                request.target = std::move(watch->target);
-            } else {
-                request.target = path;
-            }
+            request.target = watch ? std::move(watch->target) : QByteArray(path);
             request.method = method;
             const char* announced = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
-            exchange->tooLarge = announced && QByteArray(announced).toULongLong() > quint64(daemon.m_limits.bodySize);
-            return exchange->tooLarge ? Send(connection, TooLarge()) : MHD_YES;
+            const quint64 length = announced ? QByteArray(announced).toULongLong() : 0;
+            exchange->tooLarge = length > quint64(daemon.m_limits.bodySize);
+            if (watch)
+                daemon.BodyBegins(connection, *watch, announced ? length : Uncounted);
+            return exchange->tooLarge ? daemon.Give(connection, watch, TooLarge()) : MHD_YES;
         }
 
         auto& exchange = *static_cast<Exchange*>(*state);
+        Watch* watch = exchange.watch;
         if (const auto size = static_cast<qsizetype>(std::exchange(*pieceSize, 0)); size > 0) {
             // No answer can be given in the middle of a body, so the excess is read and dropped.
             exchange.tooLarge |= exchange.request.body.size() + size > daemon.m_limits.bodySize;
             if (!exchange.tooLarge)
                 exchange.request.body.append(piece, size);
+            if (watch)
+                daemon.BodyGoesOn(*watch, static_cast<quint64>(size));
             return MHD_YES;
         }
         if (exchange.answer)
-            return Send(connection, *std::exchange(exchange.answer, std::nullopt));
-        if (exchange.tooLarge)
-            return Send(connection, TooLarge());
+            return daemon.Give(connection, watch, *std::exchange(exchange.answer, std::nullopt));
+        if (exchange.tooLarge) {
+            // What the rest of the stream holds is not known.
+            if (watch)
+                watch->consumed = Uncounted;
+            return daemon.Give(connection, watch, TooLarge());
+        }
+        if (watch)
+            daemon.HandlerBegins(*watch);
         // The connection rests until the handler's thread hands it back with the answer.
         MHD_suspend_connection(connection);
         if (!daemon.m_handlers.Post(
@@ -371,43 +483,114 @@ private:
         MHD_resume_connection(connection);
     }
 
-    // Closes the connections whose heads take too long. The library's own time-out starts again at every byte.
+    // The head is in, and the body is due: within its time of the end of the head, and a second later for each
+    // `minimumRate` bytes that it announces, or, in chunks, as its bytes come. Beyond the largest body no more time is
+    // given, since the rest is read only to be dropped.
+    void BodyBegins(MHD_Connection* connection, Watch& watch, quint64 announced)
+    {
+        const auto* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+        watch.headSize = head ? head->header_size : 0;
+        watch.bodyBytes = 0;
+        watch.headEnd = Now();
+        watch.chunked = announced == Uncounted
+                     && MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding") != nullptr;
+        watch.bodyDue = BodyDue(watch, announced == Uncounted ? 0 : announced);
+        watch.phase = Phase::Body;
+    }
+
+    void BodyGoesOn(Watch& watch, quint64 size) const
+    {
+        watch.bodyBytes += size;
+        if (watch.chunked)
+            watch.bodyDue = BodyDue(watch, watch.bodyBytes);
+    }
+
+    qint64 BodyDue(const Watch& watch, quint64 bytes) const
+    {
+        const auto counted = static_cast<qint64>(std::min(bytes, static_cast<quint64>(m_limits.bodySize)));
+        return watch.headEnd + m_limits.bodyTime.count()
+             + counted / std::max<qsizetype>(m_limits.minimumRate, 1) * 1000;
+    }
+
+    // The request is in. Any byte that comes from now on belongs to the next one.
+    void HandlerBegins(Watch& watch)
+    {
+        WaitsNoMore(watch);
+        if (watch.consumed != Uncounted && !watch.chunked && watch.headSize > 0)
+            watch.consumed += watch.headSize + watch.bodyBytes;
+        else
+            watch.consumed = Uncounted;
+        watch.nextFirstByteAt = 0;
+        watch.bytesBefore = watch.consumed;
+        watch.phaseSince = Now();
+        watch.phase = Phase::Handling;
+    }
+
+    // Closes the connections whose heads or bodies take too long, and those whose readers take their answers too
+    // slowly. The library's own time-out starts again at every byte.
     void Sweep()
     {
-        const auto round = std::clamp<std::chrono::milliseconds>(m_limits.headTime / 20, 10ms, 500ms);
-        const qint64 headTime = m_limits.headTime.count();
+        const auto shortest = std::min({m_limits.headTime, m_limits.bodyTime, m_limits.answerTime});
+        const auto round = std::clamp<std::chrono::milliseconds>(shortest / 20, 10ms, 500ms);
         std::unique_lock lock(m_watchMutex);
         for (qint64 lastRound = Now(); !m_sweeperWakes.wait_for(lock, round, [this] { return m_sweeperStops; });) {
             const qint64 now = Now();
             for (Watch* watch : m_watches) {
-                const qint64 since = watch->waitingSince;
-                if (since == 0 || watch->cut)
-                    continue;
-                qint64 firstByte = watch->firstByteAt;
-                if (firstByte == 0) {
-                    const quint64 received = BytesReceived(watch->socket);
-                    quint64 before = Uncounted;
-                    if (watch->bytesBefore.compare_exchange_strong(before, received) || received <= before)
-                        continue;
-                    // They came after the last round at the earliest.
-                    qint64 none = 0;
-                    firstByte = watch->firstByteAt.compare_exchange_strong(none, std::max(since, lastRound))
-                                  ? std::max(since, lastRound)
-                                  : none;
-                }
-                if (now - firstByte >= headTime && watch->waitingSince == since) {
-                    // The library sees the end of the stream, and closes the connection as its own.
-                    shutdown(watch->socket, SHUT_RDWR);
-                    watch->cut = true;
-                }
+                if (!watch->cut && IsTooSlow(*watch, now, lastRound))
+                    Cut(*watch);
             }
             lastRound = now;
         }
     }
 
+    // With the lock.
+    bool IsTooSlow(Watch& watch, qint64 now, qint64 lastRound) const
+    {
+        switch (watch.phase.load()) {
+        case Phase::Head: {
+            if (m_limits.headTime <= 0ms)
+                return false;
+            const qint64 since = watch.waitingSince;
+            qint64 firstByte = watch.firstByteAt;
+            if (firstByte == 0) {
+                const quint64 received = BytesReceived(watch.socket);
+                quint64 before = Uncounted;
+                if (watch.bytesBefore.compare_exchange_strong(before, received) || received <= before)
+                    return false;
+                // They came after the last round at the earliest.
+                qint64 none = 0;
+                firstByte = watch.firstByteAt.compare_exchange_strong(none, std::max(since, lastRound))
+                              ? std::max(since, lastRound)
+                              : none;
+            }
+            return now - firstByte >= m_limits.headTime.count() && watch.phase == Phase::Head
+                && watch.waitingSince == since;
+        }
+        case Phase::Body:
+            return m_limits.bodyTime > 0ms && now >= watch.bodyDue && watch.phase == Phase::Body;
+        case Phase::Handling:
+        case Phase::Answer: {
+            const qint64 since = watch.phaseSince;
+            if (const quint64 before = watch.bytesBefore;
+                watch.nextFirstByteAt == 0 && before != Uncounted && BytesReceived(watch.socket) > before)
+                watch.nextFirstByteAt = std::max(since, lastRound);
+            if (watch.phase != Phase::Answer || m_limits.answerTime <= 0ms)
+                return false;
+            const qint64 elapsed = now - since;
+            if (elapsed < m_limits.answerTime.count())
+                return false;
+            const quint64 taken = BytesTaken(watch.socket) - watch.takenBefore;
+            return static_cast<qint64>(taken) < m_limits.minimumRate * elapsed / 1000 && watch.phase == Phase::Answer
+                && watch.phaseSince == since;
+        }
+        }
+        return false;
+    }
+
     Endpoint m_endpoint;
     Handler m_handler;
     Limits m_limits;
+    unsigned m_capacity; // connections at once
     MHD_Daemon* m_daemon = nullptr;
 
     HandlerPool m_handlers{m_limits.handlers};
@@ -418,6 +601,8 @@ private:
     std::unordered_set<Watch*> m_watches;
     QHash<QByteArray, unsigned> m_connectionsOf; // by AddressKey
 
+    std::mutex m_orderMutex; // taken after the other, if both are
+    std::list<Watch*> m_waiting;
     bool m_sweeperStops = false;
     std::thread m_sweeper;
 };

@@ -29,7 +29,8 @@ struct Limits
     qsizetype bodySize = 1 << 20;
     // Open connections in all, as far as the system allows descriptors (it logs once when that is fewer), and from any
     // one address (an IPv6 one by its /64, see AddressKey), beyond which a connection is closed at once; 0 for no
-    // limit.
+    // limit. When all are open, a newcomer makes room by closing the one that has waited longest for its next request
+    // or for the rest of the one it is sending.
     unsigned connections = 10000;
     unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
     // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.
@@ -39,6 +40,12 @@ struct Limits
     // comes or goes for the idle time: between requests, or in the middle of one. Handlers have all the time they take.
     std::chrono::milliseconds headTime{10000};
     std::chrono::seconds idleTime{15};
+    // The body must have come `bodyTime` after the end of the head, and a second later for each `minimumRate` bytes
+    // that it announces. An answer is cut when, `answerTime` after it began, its reader has taken it more slowly than
+    // `minimumRate` bytes a second. So one who is slow on purpose holds a connection for a bounded time.
+    std::chrono::milliseconds bodyTime{10000};
+    std::chrono::milliseconds answerTime{10000};
+    qsizetype minimumRate = 64 << 10;
 };
 
 // Serves from its construction to its destruction, which waits for the handlers that are running.

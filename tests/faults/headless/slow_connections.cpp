@@ -1,4 +1,5 @@
-// Crowds of connections into the real programs: slow ones that never finish their heads, and many ordinary visitors.
+// Crowds of connections into the real programs: slow ones that never finish their heads or their bodies, and many
+// ordinary visitors.
 #include "tests/faults/harness/trial.h"
 #include "tests/support/common/paths.h"
 #include "tests/support/site/test_site.h"
@@ -31,6 +32,14 @@ constexpr auto TrickleInterval = 10s;
 constexpr auto LongestHead = 12s;
 // A connection closed sooner than this was refused, not cut short.
 constexpr auto RefusalTime = 1s;
+
+// 40 hosts of 250 connections each, from 127.0.4.1 on, each sending a whole head that announces a small body, and then
+// one byte of that body every 10 s: as many as the page server holds, each host under its own limit.
+constexpr int BodyAttackers = 40;
+constexpr int BodiesPerAttacker = 250;
+constexpr int BodySize = 1000;
+// Until the end of its body: 10 s after its head, which came at once, with some allowance for the servers' rounds.
+constexpr auto LongestBody = 12s;
 
 // Ordinary visitors come from 127.0.5.1 on, at most 100 from any one host.
 constexpr auto VisitorPatience = 2s;
@@ -139,7 +148,9 @@ public:
         getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
-        EXPECT_GE(limit.rlim_cur, 2 * (Attackers * ConnectionsPerAttacker + CrowdSize) + 100)
+        EXPECT_GE(limit.rlim_cur, std::max(2 * (Attackers * ConnectionsPerAttacker + CrowdSize),
+                                           BodyAttackers * BodiesPerAttacker + CrowdSize)
+                                      + 100)
             << "the system allows too few open files for this driver";
     }
     ~Connections()
@@ -152,6 +163,12 @@ public:
 
     // One that sends its request line at once, then a header line every 10 s, and opens again when it is closed.
     void Trickle(Target target, quint32 source) { Open({.kind = Kind::Trickle, .target = target, .source = source}); }
+
+    // One that sends a whole head at once, then a byte of its body every 10 s, and opens again when it is closed.
+    void TrickleBody(Target target, quint32 source)
+    {
+        Open({.kind = Kind::Trickle, .target = target, .source = source, .body = true});
+    }
 
     // One that sends a whole request and waits for the whole answer.
     void Visit(Target target, quint32 source, Clock::duration patience)
@@ -212,6 +229,7 @@ private:
         QByteArray received;
         int lines = 0;
         bool connected = false;
+        bool body = false; // a trickle that sends its head at once, and then its body a byte at a time
     };
 
     void Open(Link link)
@@ -248,7 +266,11 @@ private:
                 if (error != 0)
                     return Close(socket, link);
                 link.connected = true;
-                if (link.kind == Kind::Trickle)
+                if (link.kind == Kind::Trickle && link.body)
+                    SendLine(link, "POST /?slow HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+                                   "Content-Length: "
+                                       + QByteArray::number(BodySize) + "\r\n\r\nx");
+                else if (link.kind == Kind::Trickle)
                     SendLine(link, QByteArray("GET /?slow HTTP/1.1\r\n"));
             }
             Flush(socket, link);
@@ -300,7 +322,8 @@ private:
             if (link.kind == Kind::Visitor) {
                 late.push_back(socket);
             } else {
-                SendLine(link, "X-Trickle-" + QByteArray::number(link.lines) + ": the head goes on\r\n");
+                SendLine(link, link.body ? QByteArray("x")
+                                         : "X-Trickle-" + QByteArray::number(link.lines) + ": the head goes on\r\n");
                 Flush(socket, link);
             }
         }
@@ -310,6 +333,8 @@ private:
         for (const auto& comeback : std::exchange(m_comebacks, {})) {
             if (now < comeback.at)
                 m_comebacks.push_back(comeback);
+            else if (comeback.body)
+                TrickleBody(comeback.target, comeback.source);
             else
                 Trickle(comeback.target, comeback.source);
         }
@@ -334,7 +359,7 @@ private:
                 ++m_closedTrickles;
                 m_longestKept = std::max(m_longestKept, now - link.opened);
             }
-            m_comebacks.push_back({refused ? now + RefusalTime : now, link.target, link.source});
+            m_comebacks.push_back({refused ? now + RefusalTime : now, link.target, link.source, link.body});
         }
         epoll_ctl(m_poll, EPOLL_CTL_DEL, socket, nullptr);
         ::close(socket);
@@ -346,6 +371,7 @@ private:
         Clock::time_point at;
         Target target;
         quint32 source;
+        bool body;
     };
 
     std::array<quint16, TargetCount> m_ports;
@@ -438,6 +464,47 @@ TEST(Load, SlowConnections)
     trial.Note(Milliseconds(slowestInCrowd), "ms for the crowd's slowest");
     trial.Note(connections.OpenTrickles(), "slow connections open at the end");
     trial.Note(connections.ClosedTrickles(), "closed by the servers");
+    trial.Note(connections.RefusedTrickles(), "refusals");
+    trial.Note(Milliseconds(connections.LongestKept()), "ms the longest kept");
+}
+
+// While 10,000 connections from 40 hosts fill the page server, each sending its body a byte at a time, a visitor from
+// elsewhere comes every second.
+TEST(Load, SlowBodies)
+{
+    const Servers servers;
+    Connections connections(servers.Ports());
+    for (int attacker = 1; attacker <= BodyAttackers; ++attacker) {
+        for (int connection = 0; connection < BodiesPerAttacker; ++connection)
+            connections.TrickleBody(Pages, Host(4, attacker));
+    }
+    connections.Pump(Clock::now() + 2s);
+
+    Trial trial;
+    int visits = 0, answered = 0;
+    Clock::duration slowest{};
+    QStringList unanswered;
+    while (trial.Next()) {
+        const auto round = Clock::now();
+        connections.Visit(Pages, Host(5, 1), VisitorPatience);
+        connections.Pump(round + VisitorPatience + 100ms, true);
+        for (const auto& answer : connections.TakeAnswers()) {
+            ++visits;
+            answered += answer.answered ? 1 : 0;
+            slowest = std::max(slowest, answer.wait);
+            if (!answer.answered && unanswered.size() < 10)
+                unanswered << QString("answered '%1' after %2 ms").arg(answer.firstLine).arg(Milliseconds(answer.wait));
+        }
+        connections.Pump(round + 1s);
+    }
+    EXPECT_TRUE(unanswered.isEmpty()) << unanswered.join("; ");
+    EXPECT_EQ(visits, answered);
+    EXPECT_LE(connections.LongestKept(), LongestBody) << "a body was let take longer than it may";
+    trial.Note(answered, qPrintable(QString("of %1 visitors answered by the page server within 2 s, slowest in %2 ms")
+                                        .arg(visits)
+                                        .arg(Milliseconds(slowest))));
+    trial.Note(connections.OpenTrickles(), "slow bodies open at the end");
+    trial.Note(connections.ClosedTrickles(), "closed by the page server");
     trial.Note(connections.RefusedTrickles(), "refusals");
     trial.Note(Milliseconds(connections.LongestKept()), "ms the longest kept");
 }

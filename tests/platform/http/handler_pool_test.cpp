@@ -2,6 +2,9 @@
 
 #include "tests/support/common/testing.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSemaphore>
 
 #include <atomic>
@@ -28,6 +31,17 @@ struct Concurrency
     }
     void Leave() { --now; }
 };
+
+// The pool's threads in this process.
+int HandlerThreads()
+{
+    int count = 0;
+    for (const auto& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name("/proc/self/task/" + task + "/comm");
+        count += name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "http-handler" ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -100,6 +114,43 @@ TEST(HandlerPool, CancelsTheJobsThatWaitWhenItStops)
     gate.release();
     stopping.join();
     EXPECT_FALSE(pool.Post([](bool) {}));
+}
+
+TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
+{
+    QSemaphore gate;
+    QSemaphore entered;
+    HandlerPool pool(8, 2, 500ms);
+    const QSemaphoreReleaser openAtTheEnd(gate, 8);
+    const auto wait = [&](int jobs) {
+        for (int job = 0; job < jobs; ++job) {
+            pool.Post([&](bool) {
+                entered.release();
+                gate.acquire();
+            });
+        }
+        return entered.tryAcquire(jobs, 5000);
+    };
+    for (int crowd = 0; crowd < 2; ++crowd) {
+        ASSERT_TRUE(wait(6)) << crowd;
+        EXPECT_EQ(HandlerThreads(), 6);
+        gate.release(6);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(HandlerThreads(), 6) << "threads were given back before they had been idle for long";
+        // A quick job now and then, as after a crowd, goes to a thread that has just worked, so the others stay idle.
+        std::atomic<int> ran = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int job = 0; !timer.hasExpired(2000) && HandlerThreads() > 2; ++job) {
+            pool.Post([&](bool cancelled) { ran += cancelled ? 0 : 1; });
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_EQ(HandlerThreads(), 2) << crowd;
+        EXPECT_GT(timer.elapsed(), 200) << crowd;
+        std::this_thread::sleep_for(700ms);
+        EXPECT_EQ(HandlerThreads(), 2) << "the base was given back too";
+        EXPECT_GT(ran, 10);
+    }
 }
 
 } // namespace vellum::test

@@ -46,9 +46,12 @@ Response Echo(const Request& request)
 class RawConnection
 {
 public:
-    explicit RawConnection(const Listener& listener, const char* source = "127.0.0.1")
+    // With a small receive buffer, little of an answer comes until it is read.
+    explicit RawConnection(const Listener& listener, const char* source = "127.0.0.1", int receiveBuffer = 0)
         : m_socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
+        if (receiveBuffer > 0)
+            setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in from{.sin_family = AF_INET};
         sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(listener.Address().port)};
         inet_pton(AF_INET, source, &from.sin_addr);
@@ -65,6 +68,12 @@ public:
     int Ask(const QByteArray& path = "/")
     {
         Send("GET " + path + " HTTP/1.1\r\nHost: test\r\n\r\n");
+        return Answer();
+    }
+
+    // Takes the next whole answer, and gives its status; 0 when none comes.
+    int Answer()
+    {
         while (!m_received.contains("\r\n\r\n") && Receive(5s)) {
         }
         const auto end = m_received.indexOf("\r\n\r\n");
@@ -76,6 +85,14 @@ public:
         }
         m_received.remove(0, end + 4 + length);
         return head.mid(9, 3).toInt();
+    }
+
+    // Takes what has come and drops it, and gives how much has come since the connection opened.
+    qsizetype Drain()
+    {
+        while (Receive(0ms))
+            m_received.clear();
+        return m_total;
     }
 
     // True when the server closes the connection within that time.
@@ -110,13 +127,16 @@ private:
         char buffer[4096];
         const auto size = recv(m_socket, buffer, sizeof buffer, 0);
         m_closed = size <= 0;
-        if (size > 0)
+        if (size > 0) {
             m_received.append(buffer, size);
+            m_total += size;
+        }
         return size > 0;
     }
 
     int m_socket;
     QByteArray m_received;
+    qsizetype m_total = 0;
     bool m_closed = false;
 };
 
@@ -291,17 +311,170 @@ TEST(Http, WaitingConnectionsCostNoThread)
 TEST(Http, ClosesAConnectionWhoseHeadComesTooSlowly)
 {
     const Listener listener({}, Echo, {.headTime = 300ms});
-    RawConnection slow(listener);
-    QElapsedTimer timer;
-    timer.start();
-    slow.Send("GET / HTTP/1.1\r\n");
-    bool closed = false;
-    while (!timer.hasExpired(3000) && !(closed = slow.IsClosedWithin(50ms)))
-        slow.Send("X-More: a line now and then\r\n");
-    EXPECT_TRUE(closed);
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_LT(timer.elapsed(), 1000);
+    struct Case
+    {
+        const char* what;
+        QByteArray first;
+        QByteArray more;
+    };
+    for (const auto& [what, first, more] : {Case{"header lines", "GET / HTTP/1.1\r\n", "X-More: a line\r\n"},
+                                            Case{"a request line that never ends", "GET /", "a"}}) {
+        RawConnection slow(listener);
+        QElapsedTimer timer;
+        timer.start();
+        slow.Send(first);
+        bool closed = false;
+        while (!timer.hasExpired(3000) && !(closed = slow.IsClosedWithin(50ms)))
+            slow.Send(more);
+        EXPECT_TRUE(closed) << what;
+        EXPECT_GE(timer.elapsed(), 250) << what;
+        EXPECT_LT(timer.elapsed(), 1000) << what;
+    }
     EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+TEST(Http, TheTimeForAHeadRunsFromItsFirstByteEvenWhenThatCameEarly)
+{
+    const Listener listener({},
+                            [](const Request& request) {
+                                if (request.Path() == "/slow")
+                                    std::this_thread::sleep_for(1500ms);
+                                return Echo(request);
+                            },
+                            {.headTime = 1000ms});
+    const QByteArray slow = "GET /slow HTTP/1.1\r\nHost: test\r\n\r\n";
+    const QByteArray next = "GET /next HTTP/1.1\r\n";
+    for (const bool together : {true, false}) {
+        RawConnection connection(listener);
+        QElapsedTimer timer;
+        timer.start();
+        connection.Send(together ? slow + next : slow);
+        if (!together) {
+            std::this_thread::sleep_for(200ms);
+            connection.Send(next);
+        }
+        EXPECT_EQ(connection.Answer(), 200) << together;
+        bool closed = false;
+        while (!timer.hasExpired(4000) && !(closed = connection.IsClosedWithin(100ms)))
+            connection.Send("X-More: a line\r\n");
+        EXPECT_TRUE(closed) << together;
+        // The next head began at once, so it is past its time when the first answer has gone.
+        EXPECT_LT(timer.elapsed(), 2000) << together;
+    }
+
+    // Whole requests that come together are each answered.
+    RawConnection pipelined(listener);
+    pipelined.Send("GET /one HTTP/1.1\r\nHost: test\r\n\r\nPOST /two HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"
+                   "GET /three HTTP/1.1\r\nHost: test\r\n\r\n");
+    for (int answer = 0; answer < 3; ++answer)
+        EXPECT_EQ(pipelined.Answer(), 200) << answer;
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(pipelined.Ask(), 200);
+}
+
+TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
+{
+    // A second more for each 4,000 bytes announced.
+    const Listener listener({}, Echo, {.bodyTime = 300ms, .minimumRate = 4000});
+    struct Case
+    {
+        const char* what;
+        QByteArray head;
+        QByteArray piece; // every 50 ms
+        qint64 earliest;
+        qint64 latest; // ms after the head, or 0 when the body comes in time
+    };
+    const QByteArray post = "POST / HTTP/1.1\r\nHost: test\r\n";
+    for (const auto& [what, head, piece, earliest, latest] : {
+             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 250, 1000},
+             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 250, 1000},
+             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2250, 3000},
+             Case{"a large body at the rate", post + "Content-Length: 8000\r\n\r\n", QByteArray(400, 'x'), 0, 0},
+         }) {
+        RawConnection slow(listener);
+        slow.Send(head);
+        QElapsedTimer timer;
+        timer.start();
+        if (latest == 0) {
+            for (int piece = 0; piece < 20; ++piece, std::this_thread::sleep_for(50ms))
+                slow.Send(QByteArray(400, 'x'));
+            EXPECT_EQ(slow.Answer(), 200) << what;
+            continue;
+        }
+        bool closed = false;
+        while (!timer.hasExpired(latest + 2000) && !(closed = slow.IsClosedWithin(50ms)))
+            slow.Send(piece);
+        EXPECT_TRUE(closed) << what;
+        EXPECT_GE(timer.elapsed(), earliest) << what;
+        EXPECT_LT(timer.elapsed(), latest) << what;
+    }
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
+{
+    const QByteArray large(32 << 20, 'x');
+    const Listener listener({},
+                            [&](const Request&) {
+                                return Response{Status::Ok, {}, large};
+                            },
+                            {.answerTime = 300ms, .minimumRate = 8 << 20});
+    RawConnection quick(listener);
+    quick.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > large.size(); }, 5s));
+    EXPECT_FALSE(quick.IsClosedWithin(500ms)) << "an answer that was taken at once was cut";
+    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 2s));
+
+    RawConnection stalled(listener, "127.0.0.1", 16 << 10);
+    stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    // What the archive keeps for an answer it gives back once the listener has let go of the body.
+    EXPECT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 2s));
+    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
+    EXPECT_TRUE(stalled.IsClosedWithin(5s));
+    EXPECT_LT(stalled.Drain(), large.size());
+}
+
+TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)
+{
+    QSemaphore gate;
+    QSemaphore entered;
+    const Listener listener({},
+                            [&](const Request& request) {
+                                if (request.Path() == "/slow") {
+                                    entered.release();
+                                    gate.acquire();
+                                }
+                                return Response();
+                            },
+                            {.connections = 12, .connectionsPerAddress = 0});
+    const QSemaphoreReleaser openAtTheEnd(gate);
+    // The oldest of all, but its handler works, so it is not the one to go.
+    RawConnection busy(listener);
+    busy.Send("GET /slow HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int connection = 0; connection < 10; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        waiting.push_back(std::make_unique<RawConnection>(listener));
+        // Some are idle, and some are half way through a head.
+        if (connection % 2 == 1)
+            waiting.back()->Send("GET / HTTP/1.1\r\n");
+    }
+    ASSERT_EQ(waiting.front()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    // The first asked last, so the second has waited longest now, and then the third.
+    RawConnection first(listener, "127.0.5.200");
+    EXPECT_EQ(first.Ask(), 200);
+    EXPECT_TRUE(waiting.at(1)->IsClosedWithin(2s));
+    RawConnection second(listener, "127.0.5.201");
+    EXPECT_EQ(second.Ask(), 200);
+    EXPECT_TRUE(waiting.at(2)->IsClosedWithin(2s));
+    EXPECT_FALSE(waiting.at(3)->IsClosedWithin(200ms));
+    waiting.at(3)->Send("Host: test\r\n\r\n");
+    EXPECT_EQ(waiting.at(3)->Answer(), 200);
+
+    gate.release();
+    EXPECT_EQ(busy.Answer(), 200);
 }
 
 TEST(Http, KeepsAQuietConnectionForItsIdleTime)

@@ -70,6 +70,11 @@ QString RequireProject(Database& database, const QString& project)
     return row.Text(0);
 }
 
+Authenticator::Authenticator(secrets::HashCost cost)
+    : m_dummyHash(secrets::HashPassword(QString::fromLatin1(secrets::RandomToken()), cost))
+{
+}
+
 Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials,
                                    const QString& from, std::optional<Deadline> turnDeadline)
 {
@@ -97,7 +102,13 @@ Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Cred
         throw Failure(ArchiveError::LoginRefused,
                       QString("Too many logins have failed. Try again in %1 s.").arg(ticket.WaitSeconds()));
     }
-    if (!hasPassword || !Verify(user->id, user->passwordHash, credentials.password)) {
+    // Without an account to check against, the dummy hash costs what a wrong password costs.
+    if (!hasPassword) {
+        secrets::VerifyPassword(m_dummyHash, credentials.password);
+        ticket.Failed();
+        throw refused();
+    }
+    if (!Verify(user->id, user->passwordHash, credentials.password)) {
         ticket.Failed();
         throw refused();
     }

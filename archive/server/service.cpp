@@ -173,6 +173,7 @@ std::optional<std::chrono::milliseconds> TurnWaitOf(const http::Request& request
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
     : m_hashCost(hashCost)
     , m_wait(capacity.wait)
+    , m_authenticator(hashCost)
     , m_store(path, capacity.storeConnections)
     , m_cells(capacity.cells)
 {

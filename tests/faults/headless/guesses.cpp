@@ -115,7 +115,11 @@ class Visitor
 {
 public:
     Visitor(int address, QString server)
-        : m_source("127.0.6." + QByteArray::number(address))
+        : Visitor("127.0.6." + QByteArray::number(address), std::move(server))
+    {
+    }
+    Visitor(QByteArray source, QString server)
+        : m_source(std::move(source))
         , m_server(std::move(server))
     {
     }
@@ -263,6 +267,36 @@ TEST(Guess, Passwords)
     trial.Note(slowestOther, "ms at most for the right one from another address");
     trial.Note(slowestFirst, "ms at most for a first login during 600 guesses");
     trial.Note(longestFlood, "ms at most for the 600 guesses");
+}
+
+// Wrong passwords for a real account and for names that no account has, through the login form, each from an address
+// that has not failed before. The quickest of each, since a busy machine only ever adds time.
+TEST(Guess, UnknownNames)
+{
+    const TestSite site;
+    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
+    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
+    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    const Program archive("vellum-archive", {"serve", "--db", database});
+    site.folder.Set("Server", "Server", archive.Url());
+    const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+
+    Trial trial;
+    qint64 quickestReal = std::numeric_limits<qint64>::max(), quickestUnknown = quickestReal;
+    for (int round = 0; trial.Next(); ++round) {
+        const auto refusal = [&](const QString& name) {
+            Visitor visitor("127.0." + QByteArray::number(8 + round / 200) + "." + QByteArray::number(1 + round % 200),
+                            pages.Address());
+            visitor.OpenLoginPage();
+            return MillisecondsOf([&] { EXPECT_FALSE(visitor.SubmitLogin(name, "a guess")); });
+        };
+        // Two guesses an address, below the throttle.
+        quickestReal = std::min(quickestReal, refusal("operator"));
+        quickestUnknown = std::min(quickestUnknown, refusal(QString("nobody%1").arg(round)));
+    }
+    EXPECT_GT(quickestUnknown, quickestReal / 2) << "a made-up name is refused sooner than a real one";
+    trial.Note(quickestReal, "ms at least to refuse a wrong password");
+    trial.Note(quickestUnknown, "ms at least to refuse a name that no account has");
 }
 
 // 80 anonymous logins with names of 30,000 characters, each from an address of its own, so that none is throttled.

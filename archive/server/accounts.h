@@ -4,6 +4,7 @@
 #include "archive/protocol/calls.h"
 #include "archive/server/caller.h"
 #include "archive/server/capacity.h"
+#include "archive/server/check_order.h"
 #include "platform/core/error.h"
 #include "platform/core/login_throttle.h"
 #include "platform/secrets/secrets.h"
@@ -31,7 +32,8 @@ public:
 
     // Raises LoginRefused alike for an unknown account and a wrong password, and when the pair is refused for now.
     // While it waits to check a password, it gives the store back to the pool and takes it again after. A caller with a
-    // turn deadline hears Busy when the throttle has not let it check by then.
+    // turn deadline hears Busy when the throttle has not let it check by then, and every caller hears ChecksCrowded
+    // when CheckOrder puts others first. A password that was accepted before waits for neither.
     Caller Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials, const QString& from,
                         std::optional<Deadline> turnDeadline = {});
 
@@ -44,6 +46,7 @@ private:
     std::mutex m_mutex;
     QHash<int, QByteArray> m_verified; // covers the hash too, so a changed password ends the old one at once
     LoginThrottle m_throttle;
+    CheckOrder m_checks;
 };
 
 // Only an administrator may ask about others.

@@ -133,9 +133,13 @@ http::Response Encoded(http::Status status, const QByteArray& body)
 http::Response Refuse(const Error& error)
 {
     const std::pair<ArchiveError, http::Status> statuses[] = {
-        {ArchiveError::LoginRefused, http::Status::Forbidden},  {ArchiveError::AccessDenied, http::Status::Forbidden},
-        {ArchiveError::UnknownProject, http::Status::NotFound}, {ArchiveError::NotFound, http::Status::NotFound},
-        {ArchiveError::BadRequest, http::Status::BadRequest},   {ArchiveError::Busy, http::Status::ServiceUnavailable},
+        {ArchiveError::LoginRefused, http::Status::Forbidden},
+        {ArchiveError::AccessDenied, http::Status::Forbidden},
+        {ArchiveError::UnknownProject, http::Status::NotFound},
+        {ArchiveError::NotFound, http::Status::NotFound},
+        {ArchiveError::BadRequest, http::Status::BadRequest},
+        {ArchiveError::Busy, http::Status::ServiceUnavailable},
+        {ArchiveError::ChecksCrowded, http::Status::ServiceUnavailable},
     };
     for (const auto& [code, status] : statuses) {
         if (error.Is(code))

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -186,6 +187,14 @@ qint64 MillisecondsOf(const std::function<void()>& work)
     return timer.elapsed();
 }
 
+qint64 Median(std::vector<qint64> values)
+{
+    if (values.empty())
+        return 0;
+    std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
+    return values[values.size() / 2];
+}
+
 QString LogOf(const TestFolder& folder)
 {
     QString log;
@@ -267,6 +276,78 @@ TEST(Guess, Passwords)
     trial.Note(slowestOther, "ms at most for the right one from another address");
     trial.Note(slowestFirst, "ms at most for a first login during 600 guesses");
     trial.Note(longestFlood, "ms at most for the 600 guesses");
+}
+
+// 800 wrong passwords spread over 200 addresses, 4 from each, which is below the throttle. Meanwhile a visitor from an
+// address that has not failed logs in, and Home is asked for five times a second, each time by a new visitor.
+TEST(Guess, SpreadGuesses)
+{
+    const TestSite site;
+    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
+    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
+    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    constexpr int Addresses = 200;
+    constexpr int GuessesEach = 4;
+
+    Trial trial;
+    qint64 slowestFresh = 0, slowestHome = 0, longestFlood = 0;
+    std::vector<qint64> homes;
+    std::mutex homesMutex;
+    while (trial.Next()) {
+        const Program archive("vellum-archive", {"serve", "--db", database});
+        site.folder.Set("Server", "Server", archive.Url());
+        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+        const auto& server = pages.Address();
+
+        std::vector<Visitor> flood;
+        for (int guess = 0; guess < Addresses * GuessesEach; ++guess)
+            flood.emplace_back("127.0.7." + QByteArray::number(1 + guess % Addresses), server);
+        std::latch ready(std::ssize(flood) + 1);
+        std::atomic<int> guessesIn = 0;
+        std::vector<std::jthread> guessing;
+        for (auto& visitor : flood) {
+            guessing.emplace_back([&] {
+                visitor.OpenLoginPage();
+                ready.arrive_and_wait();
+                guessesIn += visitor.SubmitLogin("engineer", "a guess") ? 1 : 0;
+            });
+        }
+        ready.arrive_and_wait();
+        QElapsedTimer floodTimer;
+        floodTimer.start();
+
+        std::atomic<bool> flooding = true;
+        std::jthread reading([&] {
+            std::vector<std::jthread> probes;
+            for (int probe = 0; flooding; ++probe) {
+                probes.emplace_back([&, probe] {
+                    Visitor reader(40 + probe % 50, server);
+                    const auto took = MillisecondsOf([&] { EXPECT_EQ(reader.Get("/?WCI=Home").status, 200); });
+                    const std::lock_guard lock(homesMutex);
+                    homes.push_back(took);
+                    slowestHome = std::max(slowestHome, took);
+                });
+                std::this_thread::sleep_for(200ms);
+            }
+        });
+        std::this_thread::sleep_for(1s);
+        Visitor fresh(30, server);
+        bool freshIn = false;
+        const auto freshTook = MillisecondsOf([&] { freshIn = fresh.LogIn("engineer", TestArchive::Password); });
+        EXPECT_TRUE(freshIn);
+        EXPECT_LT(freshTook, 3000) << "a login from a fresh address waited behind the guesses";
+        slowestFresh = std::max(slowestFresh, freshTook);
+        guessing.clear();
+        longestFlood = std::max(longestFlood, floodTimer.elapsed());
+        flooding = false;
+        reading.join();
+        EXPECT_EQ(guessesIn, 0);
+    }
+    EXPECT_LT(Median(homes), 1000) << "Home slowed down during the guesses";
+    trial.Note(slowestFresh, "ms at most for a login from a fresh address during 800 spread guesses");
+    trial.Note(Median(homes), "ms for Home at the median");
+    trial.Note(slowestHome, "ms for Home at most");
+    trial.Note(longestFlood, "ms at most for the 800 guesses");
 }
 
 // Wrong passwords for a real account and for names that no account has, through the login form, each from an address

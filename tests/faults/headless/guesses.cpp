@@ -195,6 +195,34 @@ qint64 Median(std::vector<qint64> values)
     return values[values.size() / 2];
 }
 
+// The sample plant in the site's folder, hashed at its normal cost. It trusts the page server to name its visitors.
+QString CreateGuessedArchive(const TestSite& site)
+{
+    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
+    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
+    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    return database;
+}
+
+QString AppFolderFor(const TestSite& site, const Program& archive)
+{
+    site.folder.Set("Server", "Server", archive.Url());
+    return site.folder.app.Path();
+}
+
+// An archive, and a page server that asks it.
+struct Servers
+{
+    Servers(const TestSite& site, const QString& database)
+        : archive("vellum-archive", {"serve", "--db", database})
+        , pages("vellum-server", {"--app", AppFolderFor(site, archive)})
+    {
+    }
+
+    Program archive;
+    Program pages;
+};
+
 QString LogOf(const TestFolder& folder)
 {
     QString log;
@@ -211,9 +239,7 @@ QString LogOf(const TestFolder& folder)
 TEST(Guess, Passwords)
 {
     const TestSite site;
-    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
-    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
-    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    const auto database = CreateGuessedArchive(site);
     constexpr int Guessers = 4;
     constexpr int Guesses = 600;
 
@@ -221,10 +247,8 @@ TEST(Guess, Passwords)
     qint64 slowestOther = 0, slowestFirst = 0, longestFlood = 0;
     int refusedRightOnes = 0;
     while (trial.Next()) {
-        const Program archive("vellum-archive", {"serve", "--db", database});
-        site.folder.Set("Server", "Server", archive.Url());
-        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
-        const auto& server = pages.Address();
+        const Servers servers(site, database);
+        const auto& server = servers.pages.Address();
 
         Visitor guesser(10, server);
         guesser.OpenLoginPage();
@@ -283,9 +307,7 @@ TEST(Guess, Passwords)
 TEST(Guess, SpreadGuesses)
 {
     const TestSite site;
-    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
-    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
-    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    const auto database = CreateGuessedArchive(site);
     constexpr int Addresses = 200;
     constexpr int GuessesEach = 4;
 
@@ -294,10 +316,8 @@ TEST(Guess, SpreadGuesses)
     std::vector<qint64> homes;
     std::mutex homesMutex;
     while (trial.Next()) {
-        const Program archive("vellum-archive", {"serve", "--db", database});
-        site.folder.Set("Server", "Server", archive.Url());
-        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
-        const auto& server = pages.Address();
+        const Servers servers(site, database);
+        const auto& server = servers.pages.Address();
 
         std::vector<Visitor> flood;
         for (int guess = 0; guess < Addresses * GuessesEach; ++guess)
@@ -355,19 +375,15 @@ TEST(Guess, SpreadGuesses)
 TEST(Guess, UnknownNames)
 {
     const TestSite site;
-    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
-    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
-    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
-    const Program archive("vellum-archive", {"serve", "--db", database});
-    site.folder.Set("Server", "Server", archive.Url());
-    const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto database = CreateGuessedArchive(site);
+    const Servers servers(site, database);
 
     Trial trial;
     qint64 quickestReal = std::numeric_limits<qint64>::max(), quickestUnknown = quickestReal;
     for (int round = 0; trial.Next(); ++round) {
         const auto refusal = [&](const QString& name) {
             Visitor visitor("127.0." + QByteArray::number(8 + round / 200) + "." + QByteArray::number(1 + round % 200),
-                            pages.Address());
+                            servers.pages.Address());
             visitor.OpenLoginPage();
             return MillisecondsOf([&] { EXPECT_FALSE(visitor.SubmitLogin(name, "a guess")); });
         };

@@ -186,7 +186,8 @@ bool Logins::ConnectUser(const Credentials& credentials, LoginTicket& ticket)
     };
     if (const auto error = Attempt(logIn)) {
         // The project may have moved, or the archive may have restarted elsewhere.
-        ForgetRegisteredServer(archive.server, archive.project);
+        if (!IsCrowdedOut(*error))
+            ForgetRegisteredServer(archive.server, archive.project);
         TraceFailure(credentials.userName, *error);
         return false;
     }

@@ -162,6 +162,11 @@ bool IsPossibleUserName(const QString& name)
     return IsPossibleAccountName(name);
 }
 
+bool IsCrowdedOut(const Error& error)
+{
+    return error.Is(ArchiveError::ChecksCrowded);
+}
+
 PortalVisitor::PortalVisitor(const QString& address)
     : m_previous(std::exchange(CallsOnBehalfOf(), address.toLatin1()))
 {

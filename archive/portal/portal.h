@@ -2,6 +2,7 @@
 // call raises when the archive cannot be reached.
 #pragma once
 
+#include "platform/core/error.h"
 #include "platform/core/recordset.h"
 
 #include <QDeadlineTimer>
@@ -59,6 +60,9 @@ enum class LoginStatus { Refused = 0, LoggedIn = 1 };
 
 // False for a name that no account can have: the archive refuses it without checking a password.
 bool IsPossibleUserName(const QString& name);
+
+// True when the archive put the password checks of others first. It was found where it was asked, then.
+bool IsCrowdedOut(const Error& error);
 
 // While one lives, the portal's calls on this thread are made on behalf of the visitor at that address. The archive
 // believes it only from a page server that it trusts, and counts failed logins by it.

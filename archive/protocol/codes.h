@@ -66,6 +66,8 @@ enum class ArchiveError : qint32 {
     BadRequest = ObjectErrorBase + 0x106,
     StoreFailed = ObjectErrorBase + 0x107,
     Busy = ObjectErrorBase + 0x108, // no room for the call now; a later try may work
+    // Passwords from addresses that have asked or failed less go first; trying again at once only joins the crowd.
+    ChecksCrowded = ObjectErrorBase + 0x109,
 };
 
 } // namespace vellum

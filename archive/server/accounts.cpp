@@ -72,6 +72,11 @@ QString RequireProject(Database& database, const QString& project)
     return row.Text(0);
 }
 
+Authenticator::Authenticator(secrets::HashCost cost)
+    : m_dummyHash(secrets::HashPassword(QString::fromLatin1(secrets::RandomToken()), cost))
+{
+}
+
 Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials,
                                    const QString& from, std::optional<Deadline> turnDeadline)
 {
@@ -99,7 +104,23 @@ Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Cred
         throw Failure(ArchiveError::LoginRefused,
                       QString("Too many logins have failed. Try again in %1 s.").arg(ticket.WaitSeconds()));
     }
-    if (!hasPassword || !Verify(user->id, user->passwordHash, credentials.password)) {
+    // Guesses from elsewhere, however many, wait behind a first login from an address that has not failed.
+    CheckOrder::Turn turn(m_checks, from, turnDeadline);
+    if (turn.What() == CheckOrder::Outcome::Crowded) {
+        throw Failure(ArchiveError::ChecksCrowded,
+                      "The archive is checking passwords from addresses that have tried fewer. Try again later.");
+    }
+    if (turn.What() == CheckOrder::Outcome::Late)
+        throw Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
+    // Without an account to check against, the dummy hash costs what a wrong password costs.
+    if (!hasPassword) {
+        secrets::VerifyPassword(m_dummyHash, credentials.password);
+        turn.Failed();
+        ticket.Failed();
+        throw refused();
+    }
+    if (!Verify(user->id, user->passwordHash, credentials.password)) {
+        turn.Failed();
         ticket.Failed();
         throw refused();
     }

@@ -4,6 +4,7 @@
 #include "archive/protocol/calls.h"
 #include "archive/server/caller.h"
 #include "archive/server/capacity.h"
+#include "archive/server/check_order.h"
 #include "platform/core/error.h"
 #include "platform/core/login_throttle.h"
 #include "platform/secrets/secrets.h"
@@ -20,15 +21,19 @@ inline constexpr int EveryoneID = 1;
 // The project's name as the archive spells it. Raises UnknownProject when it is another.
 QString RequireProject(Database& database, const QString& project);
 
-// Checks the credentials of every call, but pays for Argon2id only when it has not seen them before, and never for a
-// name that no account has. Counts the failures of each account at each calling address, and refuses that pair for a
-// while when too many failed, as LoginThrottle says. For any thread.
+// Checks the credentials of every call, but pays for Argon2id only when it has not seen them before. A name that no
+// account has, and an account without a password, cost a check of a hash made at `cost` all the same, so that the time
+// of a refusal gives no name away. Counts the failures of each account at each calling address, and refuses that pair
+// for a while when too many failed, as LoginThrottle says. For any thread.
 class Authenticator
 {
 public:
+    explicit Authenticator(secrets::HashCost cost);
+
     // Raises LoginRefused alike for an unknown account and a wrong password, and when the pair is refused for now.
     // While it waits to check a password, it gives the store back to the pool and takes it again after. A caller with a
-    // turn deadline hears Busy when the throttle has not let it check by then.
+    // turn deadline hears Busy when the throttle has not let it check by then, and every caller hears ChecksCrowded
+    // when CheckOrder puts others first. A password that was accepted before waits for neither.
     Caller Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials, const QString& from,
                         std::optional<Deadline> turnDeadline = {});
 
@@ -37,9 +42,11 @@ private:
     bool Verify(int accountId, const QByteArray& hash, const QString& password);
 
     const QByteArray m_key = secrets::RandomToken();
+    const QByteArray m_dummyHash; // of a password that nobody knows
     std::mutex m_mutex;
     QHash<int, QByteArray> m_verified; // covers the hash too, so a changed password ends the old one at once
     LoginThrottle m_throttle;
+    CheckOrder m_checks;
 };
 
 // Only an administrator may ask about others.

@@ -137,9 +137,13 @@ http::Response Encoded(http::Status status, const QByteArray& body)
 http::Response Refuse(const Error& error)
 {
     const std::pair<ArchiveError, http::Status> statuses[] = {
-        {ArchiveError::LoginRefused, http::Status::Forbidden},  {ArchiveError::AccessDenied, http::Status::Forbidden},
-        {ArchiveError::UnknownProject, http::Status::NotFound}, {ArchiveError::NotFound, http::Status::NotFound},
-        {ArchiveError::BadRequest, http::Status::BadRequest},   {ArchiveError::Busy, http::Status::ServiceUnavailable},
+        {ArchiveError::LoginRefused, http::Status::Forbidden},
+        {ArchiveError::AccessDenied, http::Status::Forbidden},
+        {ArchiveError::UnknownProject, http::Status::NotFound},
+        {ArchiveError::NotFound, http::Status::NotFound},
+        {ArchiveError::BadRequest, http::Status::BadRequest},
+        {ArchiveError::Busy, http::Status::ServiceUnavailable},
+        {ArchiveError::ChecksCrowded, http::Status::ServiceUnavailable},
     };
     for (const auto& [code, status] : statuses) {
         if (error.Is(code))
@@ -177,6 +181,7 @@ std::optional<std::chrono::milliseconds> TurnWaitOf(const http::Request& request
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
     : m_hashCost(hashCost)
     , m_wait(capacity.wait)
+    , m_authenticator(hashCost)
     , m_store(path, capacity.storeConnections)
     , m_cells(capacity.cells)
 {

@@ -39,7 +39,10 @@ LoginThrottle::Admission LoginThrottle::Admit(const QString& key,
     for (bool late = false;;) {
         // Found again each time, since others may have added keys or forgotten this one meanwhile.
         const auto now = TickCount();
-        auto& record = Find(key, now);
+        auto* found = Find(key, now);
+        if (!found)
+            return {.crowded = true};
+        auto& record = *found;
         Prune(record, now);
         const auto failed = std::ssize(record.failures);
         const bool atLimit = failed >= m_rules.failures;
@@ -77,10 +80,13 @@ void LoginThrottle::Failed(const QString& key)
     const auto now = TickCount();
     const std::lock_guard lock(m_mutex);
     m_turn.notify_all();
-    auto& record = Find(key, now);
-    record.checking = std::max(record.checking - 1, 0);
-    Prune(record, now);
-    CountFailure(record, now);
+    // A check under way holds its key, so it is there, unless the clock was turned back.
+    auto* record = Find(key, now);
+    if (!record)
+        return;
+    record->checking = std::max(record->checking - 1, 0);
+    Prune(*record, now);
+    CountFailure(*record, now);
 }
 
 void LoginThrottle::Abandoned(const QString& key)
@@ -114,32 +120,39 @@ void LoginThrottle::ClearRecord(QHash<QString, Record>::iterator record, int che
         m_records.erase(record);
 }
 
-LoginThrottle::Record& LoginThrottle::Find(const QString& key, milliseconds now)
+LoginThrottle::Record* LoginThrottle::Find(const QString& key, milliseconds now)
 {
-    if (!m_records.contains(key) && m_records.size() >= m_rules.mostKeys)
-        Forget(now);
+    if (!m_records.contains(key) && m_records.size() >= m_rules.mostKeys && !Forget(now))
+        return nullptr;
     auto& record = m_records[key];
     record.lastUsed = now;
-    return record;
+    return &record;
 }
 
-// Many addresses may each try once, so their records must not pile up.
-void LoginThrottle::Forget(milliseconds now)
+// Many addresses may each try once, so their records must not pile up. What is in force, a refusal or a check under
+// way, is never forgotten, or a flood of other keys would lift it. Failures below the limit may go: whoever can send
+// such a flood has keys enough to guess with afresh anyway.
+bool LoginThrottle::Forget(milliseconds now)
 {
     for (auto record = m_records.begin(); record != m_records.end();)
         record = HoldsBack(*record, now) ? std::next(record) : m_records.erase(record);
     if (m_records.size() < m_rules.mostKeys)
-        return;
+        return true;
     // An eighth at a time, so that this is seldom needed.
     std::vector<milliseconds> uses;
     uses.reserve(m_records.size());
-    for (const auto& record : std::as_const(m_records))
-        uses.push_back(record.lastUsed);
-    const auto cut = uses.begin() + std::max<qsizetype>(std::ssize(uses) / 8 - 1, 0);
+    for (const auto& record : std::as_const(m_records)) {
+        if (!IsInForce(record, now))
+            uses.push_back(record.lastUsed);
+    }
+    if (uses.empty())
+        return false;
+    const auto cut = uses.begin() + std::clamp<qsizetype>(std::ssize(m_records) / 8 - 1, 0, std::ssize(uses) - 1);
     std::ranges::nth_element(uses, cut);
     const auto limit = *cut;
     for (auto record = m_records.begin(); record != m_records.end();)
-        record = record->lastUsed <= limit ? m_records.erase(record) : std::next(record);
+        record = !IsInForce(*record, now) && record->lastUsed <= limit ? m_records.erase(record) : std::next(record);
+    return m_records.size() < m_rules.mostKeys;
 }
 
 void LoginThrottle::Prune(Record& record, milliseconds now) const
@@ -164,9 +177,14 @@ void LoginThrottle::CountFailure(Record& record, milliseconds now) const
     record.refusedUntil = now + std::min(wait, m_rules.longestWait);
 }
 
+bool LoginThrottle::IsInForce(const Record& record, milliseconds now)
+{
+    return record.checking > 0 || now < record.refusedUntil;
+}
+
 bool LoginThrottle::HoldsBack(const Record& record, milliseconds now) const
 {
-    return record.checking > 0 || now < record.refusedUntil
+    return IsInForce(record, now)
         || std::ranges::any_of(record.failures, [&](milliseconds time) { return now - time < m_rules.window; });
 }
 

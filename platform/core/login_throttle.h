@@ -31,7 +31,9 @@ public:
         // On the steady clock, which no ManualClock holds still. Then the login is turned away as crowded, which is
         // neither a refusal nor a failure.
         std::chrono::milliseconds longestQueue = std::chrono::seconds(30);
-        // Past that the keys that hold nothing back are forgotten, and then the eighth that was used longest ago.
+        // Past that the keys that hold nothing back are forgotten, and then the eighth that was used longest ago of
+        // those that only count failures. A refusal in force, and a check under way, are kept until they end; while
+        // they alone fill the table, a login with a new key is turned away as crowded.
         qsizetype mostKeys = 100'000;
     };
 
@@ -74,9 +76,12 @@ private:
         std::chrono::milliseconds lastUsed{0};
     };
 
-    Record& Find(const QString& key, std::chrono::milliseconds now);
+    // Null when the table has no room for a new key.
+    Record* Find(const QString& key, std::chrono::milliseconds now);
     void ClearRecord(QHash<QString, Record>::iterator record, int checking);
-    void Forget(std::chrono::milliseconds now);
+    // False when nothing could go.
+    bool Forget(std::chrono::milliseconds now);
+    static bool IsInForce(const Record& record, std::chrono::milliseconds now);
     void Prune(Record& record, std::chrono::milliseconds now) const;
     void CountFailure(Record& record, std::chrono::milliseconds now) const;
     bool HoldsBack(const Record& record, std::chrono::milliseconds now) const;

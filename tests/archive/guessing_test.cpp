@@ -2,6 +2,11 @@
 
 #include "archive/protocol/address.h"
 #include "archive/protocol/channel.h"
+#include "archive/server/accounts.h"
+#include "archive/server/server.h"
+#include "archive/server/setup.h"
+
+#include <QElapsedTimer>
 
 namespace vellum::test {
 
@@ -57,6 +62,35 @@ TEST_F(Guessing, APasswordThatWasCheckedBeforeIsNoGuess)
 {
     FailFiveTimes("engineer");
     EXPECT_EQ(LogIn("engineer", TestArchive::Password), "in") << "the fixture's connection is logged in";
+}
+
+// At the cost of real passwords, the quickest of a few tries, since a busy machine only ever adds time.
+TEST_F(Guessing, ARefusalTakesAsLongWhateverTheNameIs)
+{
+    m_archive.Execute("INSERT INTO accounts (name) VALUES ('nopassword')");
+    archive::SetPassword(*archive::OpenArchive(m_archive.DatabasePath()), "operator", TestArchive::Password,
+                         secrets::HashCost::Normal);
+    const archive::Server server(m_archive.DatabasePath(), {}, secrets::HashCost::Normal);
+    protocol::Channel channel(protocol::ArchiveUrl(server.Address().ToText()));
+    const auto quickest = [&](const QString& account) {
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto error = Attempt([&] {
+                channel.Send({TestArchive::Project, account, "wrong"}, protocol::LogIn());
+            });
+            quickest = std::min(quickest, timer.elapsed());
+            EXPECT_TRUE(error && error->Is(ArchiveError::LoginRefused)) << account.toStdString();
+        }
+        return quickest;
+    };
+    const auto wrongPassword = quickest("operator");
+    for (const auto* account : {"nobody", "nopassword"}) {
+        const auto refused = quickest(account);
+        EXPECT_GT(refused, wrongPassword / 2) << account << " against " << wrongPassword << " ms";
+        EXPECT_LT(refused, wrongPassword * 3) << account << " against " << wrongPassword << " ms";
+    }
 }
 
 TEST_F(Guessing, OnlyATrustedProxyNamesItsVisitor)

@@ -245,7 +245,8 @@ Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTick
     };
     if (const auto error = Attempt(logIn)) {
         // The project may have moved, or the archive may have restarted elsewhere.
-        ForgetRegisteredServer(archive.server, archive.project);
+        if (!IsCrowdedOut(*error))
+            ForgetRegisteredServer(archive.server, archive.project);
         Fail(error->Description());
         return Connection::Unreachable;
     }

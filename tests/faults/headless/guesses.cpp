@@ -17,6 +17,7 @@
 #include <atomic>
 #include <csignal>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -85,6 +86,42 @@ qint64 MillisecondsOf(const std::function<void()>& work)
     return timer.elapsed();
 }
 
+qint64 Median(std::vector<qint64> values)
+{
+    if (values.empty())
+        return 0;
+    std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
+    return values[values.size() / 2];
+}
+
+// The sample plant in the site's folder, hashed at its normal cost. It trusts the page server to name its visitors.
+QString CreateGuessedArchive(const TestSite& site)
+{
+    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
+    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
+    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    return database;
+}
+
+QString AppFolderFor(const TestSite& site, const Program& archive)
+{
+    site.folder.Set("Server", "Server", archive.Url());
+    return site.folder.app.Path();
+}
+
+// An archive, and a page server that asks it.
+struct Servers
+{
+    Servers(const TestSite& site, const QString& database)
+        : archive("vellum-archive", {"serve", "--db", database})
+        , pages("vellum-server", {"--app", AppFolderFor(site, archive)})
+    {
+    }
+
+    Program archive;
+    Program pages;
+};
+
 QString LogOf(const TestFolder& folder)
 {
     QString log;
@@ -114,9 +151,7 @@ void Spread(int count, int threads, const std::function<void(int)>& work)
 TEST(Guess, Passwords)
 {
     const TestSite site;
-    const auto database = QDir(site.folder.parent.path()).filePath("guessed.db");
-    sample::CreateSampleArchive(database, TestArchive::Password, 12h, secrets::HashCost::Normal);
-    archive::OpenArchive(database)->Run("INSERT INTO settings VALUES ('trusted_proxies', '127.0.0.1')");
+    const auto database = CreateGuessedArchive(site);
     constexpr int Guessers = 4;
     constexpr int Guesses = 600;
 
@@ -124,10 +159,8 @@ TEST(Guess, Passwords)
     qint64 slowestOther = 0, slowestFirst = 0, longestFlood = 0;
     int refusedRightOnes = 0;
     while (trial.Next()) {
-        const Program archive("vellum-archive", {"serve", "--db", database});
-        site.folder.Set("Server", "Server", archive.Url());
-        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
-        const auto& server = pages.Address();
+        const Servers servers(site, database);
+        const auto& server = servers.pages.Address();
 
         Visitor guesser(GuessHost(10), server);
         guesser.OpenLoginPage();
@@ -179,6 +212,100 @@ TEST(Guess, Passwords)
     trial.Note(slowestOther, "ms at most for the right one from another address");
     trial.Note(slowestFirst, "ms at most for a first login during 600 guesses");
     trial.Note(longestFlood, "ms at most for the 600 guesses");
+}
+
+// 800 wrong passwords spread over 200 addresses, 4 from each, which is below the throttle. Meanwhile a visitor from an
+// address that has not failed logs in, and Home is asked for five times a second, each time by a new visitor.
+TEST(Guess, SpreadGuesses)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    constexpr int Addresses = 200;
+    constexpr int GuessesEach = 4;
+
+    Trial trial;
+    qint64 slowestFresh = 0, slowestHome = 0, longestFlood = 0;
+    std::vector<qint64> homes;
+    std::mutex homesMutex;
+    while (trial.Next()) {
+        const Servers servers(site, database);
+        const auto& server = servers.pages.Address();
+
+        std::vector<Visitor> flood;
+        for (int guess = 0; guess < Addresses * GuessesEach; ++guess)
+            flood.emplace_back("127.0.7." + QByteArray::number(1 + guess % Addresses), server);
+        std::latch ready(std::ssize(flood) + 1);
+        std::atomic<int> guessesIn = 0;
+        std::vector<std::jthread> guessing;
+        for (auto& visitor : flood) {
+            guessing.emplace_back([&] {
+                visitor.OpenLoginPage();
+                ready.arrive_and_wait();
+                guessesIn += visitor.SubmitLogin("engineer", "a guess") ? 1 : 0;
+            });
+        }
+        ready.arrive_and_wait();
+        QElapsedTimer floodTimer;
+        floodTimer.start();
+
+        std::atomic<bool> flooding = true;
+        std::jthread reading([&] {
+            std::vector<std::jthread> probes;
+            for (int probe = 0; flooding; ++probe) {
+                probes.emplace_back([&, probe] {
+                    Visitor reader(GuessHost(40 + probe % 50), server);
+                    const auto took = MillisecondsOf([&] { EXPECT_EQ(reader.Get("/?WCI=Home").status, 200); });
+                    const std::lock_guard lock(homesMutex);
+                    homes.push_back(took);
+                    slowestHome = std::max(slowestHome, took);
+                });
+                std::this_thread::sleep_for(200ms);
+            }
+        });
+        std::this_thread::sleep_for(1s);
+        Visitor fresh(GuessHost(30), server);
+        bool freshIn = false;
+        const auto freshTook = MillisecondsOf([&] { freshIn = fresh.LogIn("engineer", TestArchive::Password); });
+        EXPECT_TRUE(freshIn);
+        EXPECT_LT(freshTook, 3000) << "a login from a fresh address waited behind the guesses";
+        slowestFresh = std::max(slowestFresh, freshTook);
+        guessing.clear();
+        longestFlood = std::max(longestFlood, floodTimer.elapsed());
+        flooding = false;
+        reading.join();
+        EXPECT_EQ(guessesIn, 0);
+    }
+    EXPECT_LT(Median(homes), 1000) << "Home slowed down during the guesses";
+    trial.Note(slowestFresh, "ms at most for a login from a fresh address during 800 spread guesses");
+    trial.Note(Median(homes), "ms for Home at the median");
+    trial.Note(slowestHome, "ms for Home at most");
+    trial.Note(longestFlood, "ms at most for the 800 guesses");
+}
+
+// Wrong passwords for a real account and for names that no account has, through the login form, each from an address
+// that has not failed before. The quickest of each, since a busy machine only ever adds time.
+TEST(Guess, UnknownNames)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    const Servers servers(site, database);
+
+    Trial trial;
+    qint64 quickestReal = std::numeric_limits<qint64>::max(), quickestUnknown = quickestReal;
+    for (int round = 0; trial.Next(); ++round) {
+        const auto refusal = [&](const QString& name) {
+            Visitor visitor("127.0." + QByteArray::number(8 + round / 200) + "." + QByteArray::number(1 + round % 200),
+                            servers.pages.Address());
+            visitor.OpenLoginPage();
+            return MillisecondsOf([&] { EXPECT_FALSE(visitor.SubmitLogin(name, "a guess")); });
+        };
+        // Two guesses an address, below the throttle.
+        quickestReal = std::min(quickestReal, refusal("operator"));
+        quickestUnknown = std::min(quickestUnknown, refusal(QString("nobody%1").arg(round)));
+    }
+    EXPECT_GT(quickestUnknown, quickestReal / 2) << "a made-up name is refused sooner than a real one";
+    trial.Note(quickestReal, "ms at least to refuse a wrong password");
+    trial.Note(quickestUnknown, "ms at least to refuse a name that no account has");
 }
 
 // 80 anonymous logins with names of 30,000 characters, each from an address of its own, so that none is throttled.

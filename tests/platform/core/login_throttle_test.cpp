@@ -155,23 +155,37 @@ TEST_F(Throttle, AfterTheLimitOneCheckAtATime)
     EXPECT_EQ(Wait(), 0ms);
 }
 
-TEST_F(Throttle, ForgetsWhatHoldsNothingBackOnceItHasManyKeys)
+// A flood of new keys, as from many addresses or under many names, makes room by forgetting failures below the limit,
+// longest unused first, and never a refusal before its time is up.
+TEST_F(Throttle, KeepsRefusalsInForceHoweverManyKeysCome)
 {
     LoginThrottle throttle({.mostKeys = 16});
     const auto fail = [&](const QString& key) { LoginTicket(throttle, key).Failed(); };
+    const auto refuse = [&](const QString& key) {
+        for (int failure = 0; failure < 5; ++failure)
+            fail(key);
+    };
     fail("held");
     m_clock.Advance(20min);
-    for (int key = 0; key < 16; ++key) {
+    refuse("refused");
+    for (int key = 0; key < 15; ++key) {
         fail(QString::number(key));
         m_clock.Advance(1ms);
     }
     EXPECT_EQ(throttle.KeyCount(), 16) << "the one that held nothing back went";
-    fail("newest");
-    EXPECT_EQ(throttle.KeyCount(), 15) << "the two used longest ago went too";
-    for (int failure = 1; failure < 5; ++failure)
-        fail("newest");
-    EXPECT_EQ(LoginTicket(throttle, "newest").Wait(), 2s);
-    EXPECT_EQ(LoginTicket(throttle, "0").Wait(), 0ms);
+    for (int key = 15; key < 1000; ++key)
+        fail(QString::number(key));
+    EXPECT_LE(throttle.KeyCount(), 16);
+    EXPECT_EQ(LoginTicket(throttle, "refused").Wait(), 2s) << "the refusal was lifted by the flood";
+
+    // Refusals alone fill the table, and a login with a new key is neither checked nor counted.
+    for (int key = 0; key < 15; ++key)
+        refuse("also refused " + QString::number(key));
+    const LoginTicket newcomer(throttle, "new");
+    EXPECT_TRUE(newcomer.Crowded());
+    EXPECT_EQ(LoginTicket(throttle, "refused").Wait(), 4s);
+    m_clock.Advance(5s);
+    EXPECT_TRUE(LoginTicket(throttle, "new").Admitted()) << "room again once refusals end";
 }
 
 } // namespace vellum::test

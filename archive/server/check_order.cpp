@@ -1,0 +1,185 @@
+#include "archive/server/check_order.h"
+
+#include "platform/core/clock.h"
+
+#include <algorithm>
+
+namespace vellum::archive {
+
+using std::chrono::milliseconds;
+
+CheckOrder::CheckOrder()
+    : CheckOrder(Rules())
+{
+}
+
+CheckOrder::CheckOrder(const Rules& rules)
+    : m_rules(rules)
+{
+}
+
+int CheckOrder::Waiting() const
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_waiting.size());
+}
+
+CheckOrder::Turn::Turn(CheckOrder& order, const QString& address,
+                       std::optional<std::chrono::steady_clock::time_point> deadline)
+    : m_order(order)
+    , m_address(address)
+    , m_outcome(order.Enter(address, deadline))
+{
+}
+
+CheckOrder::Turn::~Turn()
+{
+    if (m_outcome == Outcome::Checks)
+        m_order.Leave(m_address, m_failed);
+}
+
+CheckOrder::Outcome CheckOrder::Enter(const QString& address,
+                                      std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    const auto now = TickCount();
+    std::unique_lock lock(m_mutex);
+    auto& known = Find(address, now);
+    known.requests.push_back(now);
+    Keep(known.requests, now);
+    if (m_running < m_rules.atOnce && Pick(true, now) == m_waiting.end()) {
+        ++known.inSystem;
+        ++m_running;
+        return Outcome::Checks;
+    }
+    if (Undecided() >= m_rules.waiting && !OnlyFrom(address)) {
+        const auto worst = Pick(false, now);
+        if (worst == m_waiting.end() || RankOf(worst->address, now) <= RankOf(address, now))
+            return Outcome::Crowded;
+        worst->pushedOut = true;
+        m_changed.notify_all();
+    }
+    ++known.inSystem;
+    // The waiter keeps its place while others come and go, and only its own thread erases it.
+    const auto waiter = m_waiting.insert(m_waiting.end(), {address});
+    const auto decided = [&] { return waiter->granted || waiter->pushedOut; };
+    if (deadline)
+        m_changed.wait_until(lock, *deadline, decided);
+    else
+        m_changed.wait(lock, decided);
+    const auto outcome = waiter->granted ? Outcome::Checks : waiter->pushedOut ? Outcome::Crowded : Outcome::Late;
+    m_waiting.erase(waiter);
+    // Found again, since others may have added addresses meanwhile.
+    if (outcome != Outcome::Checks)
+        --m_addresses[address].inSystem;
+    return outcome;
+}
+
+void CheckOrder::Leave(const QString& address, bool failed)
+{
+    const auto now = TickCount();
+    const std::lock_guard lock(m_mutex);
+    --m_running;
+    auto& known = m_addresses[address];
+    --known.inSystem;
+    if (failed) {
+        known.failures.push_back(now);
+        Keep(known.failures, now);
+    }
+    GrantNext();
+}
+
+// With the lock held, as are all that follow.
+CheckOrder::Address& CheckOrder::Find(const QString& address, milliseconds now)
+{
+    if (!m_addresses.contains(address) && m_addresses.size() >= m_rules.mostAddresses)
+        ForgetAddresses(now);
+    auto& known = m_addresses[address];
+    known.lastUsed = now;
+    return known;
+}
+
+int CheckOrder::RankOf(const QString& address, milliseconds now)
+{
+    const auto& known = m_addresses[address];
+    const auto since = [&](const std::vector<milliseconds>& times, milliseconds span) {
+        return std::ranges::count_if(times, [&](milliseconds time) { return now - time < span; });
+    };
+    return static_cast<int>(since(known.requests, m_rules.recent) + since(known.failures, m_rules.window));
+}
+
+int CheckOrder::Undecided() const
+{
+    return static_cast<int>(
+        std::ranges::count_if(m_waiting, [](const Waiter& waiter) { return !waiter.granted && !waiter.pushedOut; }));
+}
+
+// A crowd from one address, as from behind a proxy, takes its turns: turning it away would make room for nobody.
+bool CheckOrder::OnlyFrom(const QString& address) const
+{
+    return std::ranges::all_of(m_waiting, [&](const Waiter& waiter) {
+        return waiter.granted || waiter.pushedOut || waiter.address == address;
+    });
+}
+
+// The best ranked that waits, the first among equals; or the worst, the last among equals. The end when none waits.
+CheckOrder::Waiters::iterator CheckOrder::Pick(bool best, milliseconds now)
+{
+    auto picked = m_waiting.end();
+    int pickedRank = 0;
+    for (auto waiter = m_waiting.begin(); waiter != m_waiting.end(); ++waiter) {
+        if (waiter->granted || waiter->pushedOut)
+            continue;
+        const int rank = RankOf(waiter->address, now);
+        if (picked == m_waiting.end() || (best ? rank < pickedRank : rank >= pickedRank)) {
+            picked = waiter;
+            pickedRank = rank;
+        }
+    }
+    return picked;
+}
+
+void CheckOrder::GrantNext()
+{
+    const auto now = TickCount();
+    for (; m_running < m_rules.atOnce; ++m_running) {
+        const auto next = Pick(true, now);
+        if (next == m_waiting.end())
+            return;
+        next->granted = true;
+        m_changed.notify_all();
+    }
+}
+
+void CheckOrder::Keep(std::vector<milliseconds>& times, milliseconds now) const
+{
+    std::erase_if(times, [&](milliseconds time) { return now - time >= m_rules.window; });
+    if (std::ssize(times) > m_rules.kept)
+        times.erase(times.begin(), times.end() - m_rules.kept);
+}
+
+// Forgetting an address only lets it rank as one that has not failed; the throttle keeps its refusals.
+void CheckOrder::ForgetAddresses(milliseconds now)
+{
+    std::vector<milliseconds> uses;
+    for (auto known = m_addresses.begin(); known != m_addresses.end();) {
+        Keep(known->requests, now);
+        Keep(known->failures, now);
+        if (known->inSystem > 0) {
+            ++known;
+        } else if (known->requests.empty() && known->failures.empty()) {
+            known = m_addresses.erase(known);
+        } else {
+            uses.push_back(known->lastUsed);
+            ++known;
+        }
+    }
+    if (m_addresses.size() < m_rules.mostAddresses || uses.empty())
+        return;
+    const auto cut = uses.begin() + std::clamp<qsizetype>(std::ssize(m_addresses) / 8 - 1, 0, std::ssize(uses) - 1);
+    std::ranges::nth_element(uses, cut);
+    const auto limit = *cut;
+    for (auto known = m_addresses.begin(); known != m_addresses.end();)
+        known = known->inSystem == 0 && known->lastUsed <= limit ? m_addresses.erase(known) : std::next(known);
+}
+
+} // namespace vellum::archive

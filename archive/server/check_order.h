@@ -1,0 +1,98 @@
+// The order in which the archive checks passwords, so that a crowd of guesses keeps no user waiting.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vellum::archive {
+
+// At most `atOnce` checks run at once, and at most `waiting` more wait for their turn. An address ranks by how often it
+// asked for a check in the last `recent` and failed one in the last `window`, fewer first; among equals the one that
+// came first goes first. When a check ends, the best ranked that waits runs next. When the waiting room is full, a
+// check that ranks better than the worst that waits takes its place, and the other hears that the archive is crowded at
+// once; so does one that ranks no better, unless all that wait come from its own address. So a first login from an
+// address that has not failed goes ahead of every address that guesses, however many they are, and callers, such as a
+// page server, are not kept waiting by guesses. The failures run on TickCount(), the waits on the steady clock. For any
+// thread.
+class CheckOrder
+{
+public:
+    struct Rules
+    {
+        int atOnce = 3;
+        int waiting = 6;
+        std::chrono::milliseconds recent = std::chrono::minutes(1);
+        std::chrono::milliseconds window = std::chrono::minutes(15);
+        int kept = 8;                      // of the latest requests and failures of each address
+        qsizetype mostAddresses = 100'000; // remembered; past that the longest unused go
+    };
+
+    CheckOrder();
+    explicit CheckOrder(const Rules& rules);
+
+    enum class Outcome { Checks, Crowded, Late };
+
+    // One check's place, from its construction, which waits for its turn, to its destruction.
+    class Turn
+    {
+    public:
+        // Waits until the deadline at most, and then is Late.
+        Turn(CheckOrder& order, const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline);
+        ~Turn();
+        Q_DISABLE_COPY_MOVE(Turn)
+
+        Outcome What() const { return m_outcome; }
+        void Failed() { m_failed = true; }
+
+    private:
+        CheckOrder& m_order;
+        const QString m_address;
+        Outcome m_outcome = Outcome::Crowded;
+        bool m_failed = false;
+    };
+
+    int Waiting() const;
+
+private:
+    struct Address
+    {
+        int inSystem = 0; // waiting or under way
+        std::vector<std::chrono::milliseconds> requests;
+        std::vector<std::chrono::milliseconds> failures;
+        std::chrono::milliseconds lastUsed{0};
+    };
+    struct Waiter
+    {
+        QString address;
+        bool granted = false;
+        bool pushedOut = false;
+    };
+    using Waiters = std::list<Waiter>;
+
+    Outcome Enter(const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline);
+    void Leave(const QString& address, bool failed);
+    Address& Find(const QString& address, std::chrono::milliseconds now);
+    int RankOf(const QString& address, std::chrono::milliseconds now);
+    int Undecided() const;
+    bool OnlyFrom(const QString& address) const;
+    Waiters::iterator Pick(bool best, std::chrono::milliseconds now);
+    void GrantNext();
+    void Keep(std::vector<std::chrono::milliseconds>& times, std::chrono::milliseconds now) const;
+    void ForgetAddresses(std::chrono::milliseconds now);
+
+    const Rules m_rules;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_running = 0;
+    Waiters m_waiting; // in the order in which they came
+    QHash<QString, Address> m_addresses;
+};
+
+} // namespace vellum::archive

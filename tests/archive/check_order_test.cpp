@@ -1,0 +1,105 @@
+#include "archive/server/check_order.h"
+#include "tests/support/common/testing.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace vellum::test {
+namespace {
+
+using archive::CheckOrder;
+using Outcome = CheckOrder::Outcome;
+
+// Checks that wait in threads of their own, and what became of each, in the order in which it was decided.
+class Checks
+{
+public:
+    explicit Checks(CheckOrder& order)
+        : m_order(order)
+    {
+    }
+
+    // Returns once it waits, or was decided at once.
+    void Ask(const QString& address, bool fails = false)
+    {
+        const int before = m_order.Waiting();
+        const auto decided = m_decided.size();
+        m_threads.emplace_back([this, address, fails] {
+            CheckOrder::Turn turn(m_order, address, std::nullopt);
+            Record(address, turn.What());
+            if (fails)
+                turn.Failed();
+        });
+        EXPECT_TRUE(WaitUntil([&] { return m_order.Waiting() > before || Decided() > decided; })) << address;
+    }
+    std::vector<std::string> Wait()
+    {
+        m_threads.clear();
+        return m_decided;
+    }
+    size_t Decided()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_decided.size();
+    }
+
+private:
+    void Record(const QString& address, Outcome outcome)
+    {
+        const std::lock_guard lock(m_mutex);
+        const char* what[] = {"checks", "crowded", "late"};
+        m_decided.push_back(address.toStdString() + ' ' + what[int(outcome)]);
+    }
+
+    CheckOrder& m_order;
+    std::mutex m_mutex;
+    std::vector<std::string> m_decided;
+    std::vector<std::jthread> m_threads;
+};
+
+} // namespace
+
+TEST(CheckOrder, AFirstLoginGoesAheadOfAddressesThatGuessOrFailed)
+{
+    CheckOrder order({.atOnce = 1, .waiting = 8});
+    CheckOrder::Turn(order, "failed", std::nullopt).Failed();
+    auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+    Checks checks(order);
+    for (const auto* address : {"guesser", "guesser", "failed", "guesser", "guesser", "fresh"})
+        checks.Ask(address);
+    held.reset();
+    EXPECT_THAT(checks.Wait(), testing::ElementsAre("fresh checks", "failed checks", "guesser checks", "guesser checks",
+                                                    "guesser checks", "guesser checks"));
+}
+
+TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
+{
+    CheckOrder order({.atOnce = 1, .waiting = 2});
+    auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+    Checks checks(order);
+    checks.Ask("user");
+    checks.Ask("guesser");
+    checks.Ask("guesser");
+    EXPECT_EQ(checks.Decided(), 1u) << "it ranks no better than those that wait";
+    checks.Ask("fresh");
+    EXPECT_TRUE(WaitUntil([&] { return checks.Decided() == 2; })) << "the worst that waited made room";
+    held.reset();
+    EXPECT_THAT(checks.Wait(),
+                testing::ElementsAre("guesser crowded", "guesser crowded", "user checks", "fresh checks"));
+
+    // A crowd from one address, as behind a proxy, takes its turns, since turning it away makes room for nobody.
+    held.emplace(order, "other", std::nullopt);
+    Checks proxied(order);
+    for (int login = 0; login < 4; ++login)
+        proxied.Ask("proxy");
+    held.reset();
+    EXPECT_THAT(proxied.Wait(), testing::Each(testing::EndsWith("checks")));
+
+    // A caller's deadline ends a wait too, and that is no refusal.
+    held.emplace(order, "other", std::nullopt);
+    const CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    EXPECT_EQ(late.What(), Outcome::Late);
+}
+
+} // namespace vellum::test

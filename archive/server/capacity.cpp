@@ -69,9 +69,9 @@ void CellBudget::Reservation::Grow()
     const std::lock_guard lock(m_budget.m_mutex);
     const qint64 needed = m_spent - m_held;
     const qint64 free = m_budget.m_size - m_budget.m_held;
-    if (m_budget.IsFirstInLine(m_turn) && free >= needed && !m_budget.IsOverShare(m_address, m_held, m_spent)) {
+    if (m_budget.IsFirstInLine(m_turn) && free >= needed && m_budget.KeepsToShare(m_address, m_held, m_spent)) {
         qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
-        if (m_budget.IsOverShare(m_address, m_held, m_held + taken))
+        if (!m_budget.KeepsToShare(m_address, m_held, m_held + taken))
             taken = needed;
         m_budget.m_held += taken;
         m_held += taken;
@@ -89,7 +89,7 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
     if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells
-        || m_budget.IsOverShare(m_address, 0, cells))
+        || !m_budget.KeepsToShare(m_address, 0, cells))
         return false;
     m_budget.m_held += cells;
     m_held = cells;
@@ -106,7 +106,7 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     waiting.emplace(m_turn, Waiter{m_address, cells});
     const bool goes = m_budget.m_changed.wait_until(lock, m_deadline, [&] {
         return m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
-            && !m_budget.IsOverShare(m_address, 0, cells);
+            && m_budget.KeepsToShare(m_address, 0, cells);
     });
     waiting.erase(m_turn);
     if (!goes) {
@@ -168,24 +168,28 @@ void CellBudget::CheckSize(qint64 cells) const
                                 "That is too much data for one request. Ask for a shorter time.");
 }
 
-// A call that waits only for its address to hold less is no reason for others to wait.
+// A call that waits only for its address to hold less, or for more than the last quarter to be free, is no reason for
+// others to wait.
 bool CellBudget::IsFirstInLine(quint64 turn) const
 {
     for (const auto& [ahead, waiter] : m_waiting) {
         if (ahead >= turn)
             break;
-        if (!IsOverShare(waiter.address, 0, waiter.cells))
+        if (KeepsToShare(waiter.address, 0, waiter.cells))
             return false;
     }
     return true;
 }
 
-bool CellBudget::IsOverShare(const QString& address, qint64 alreadyOwn, qint64 cells) const
+bool CellBudget::KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const
 {
     if (address.isEmpty())
-        return false;
+        return true;
     const qint64 others = m_heldBy.value(address) - alreadyOwn;
-    return others > 0 && others + cells > m_share;
+    if (others <= 0)
+        return true;
+    const qint64 freeAfter = m_size - m_held - (cells - alreadyOwn);
+    return others + cells <= m_share && freeAfter >= m_share;
 }
 
 // With the lock held.

@@ -45,8 +45,10 @@ private:
 
 // Keeps the answers that are made or sent at once from taking all the archive's memory. A cell is one value in a column
 // of an answer, which takes eight bytes as it is read and eight more in the encoded answer. Beside its other calls and
-// the answers that are still being sent to it, one calling address holds at most a quarter of the budget, so that a
-// few hosts cannot take it all from everybody else; a call alone may take more. For any thread.
+// the answers that are still being sent to it, one calling address holds at most a quarter of the budget, and none of
+// the last quarter, which is kept for the addresses that hold nothing: so a few hosts cannot take it all from
+// everybody else, and a newcomer finds room at once however often they ask again. A call alone may take more, up to
+// all that is free. For any thread.
 class CellBudget
 {
 public:
@@ -66,7 +68,7 @@ public:
         void ComesFrom(const QString& address);
 
         // Counts cells that the call is about to hold. What it has not yet reserved it takes at once, as long as the
-        // room is free, within its address's share, and no call that came before waits for room that it could have;
+        // room is free, its address keeps to its share, and no call that came before waits for room that it could have;
         // otherwise it raises NoRoom. Past the whole budget it raises
         // BadRequest, since no wait would help.
         void Spend(qint64 cells)
@@ -119,8 +121,9 @@ private:
 
     void CheckSize(qint64 cells) const;
     bool IsFirstInLine(quint64 turn) const;
-    // Whether the address would hold more than its share beside its other calls, were this one to hold `cells`.
-    bool IsOverShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
+    // Whether the address keeps to its share, were this call, which holds `alreadyOwn` now, to hold `cells`: alone it
+    // may, and beside its other calls only within a quarter that leaves the last quarter free.
+    bool KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
     void Count(const QString& address, qint64 cells);
     void WatchSending(const std::stop_token& stop);
     void SweepSent();
@@ -130,7 +133,7 @@ private:
     const qint64 m_step; // taken at a time, so that each cell costs no lock
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    const qint64 m_share; // of one address
+    const qint64 m_share; // of one address, and what is kept for the addresses that hold nothing
     quint64 m_turns = 0;
     qint64 m_held = 0;
     std::map<quint64, Waiter> m_waiting; // by turn

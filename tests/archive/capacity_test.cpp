@@ -285,6 +285,50 @@ TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCalls)
     EXPECT_EQ(waiting.get(), 300) << "once its answer was sent, the address had room again";
 }
 
+// The last quarter of the budget is for addresses that hold nothing, so that hosts which fill the rest, and ask again
+// whenever their answers go, cannot keep a newcomer waiting for room. Their calls that wait for it hold up nobody.
+TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
+{
+    CellBudget budget(1000);
+    const auto holding = [&](const char* address, qint64 cells) {
+        auto reservation = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+        reservation->ComesFrom(address);
+        EXPECT_TRUE(reservation->TryTake(cells)) << address << " found no room for " << cells;
+        return reservation;
+    };
+    // Three addresses hold their quarters, and a fourth holds one call.
+    std::map<QString, std::vector<std::unique_ptr<CellBudget::Reservation>>> calls;
+    for (const char* address : {"192.0.2.1", "192.0.2.2", "192.0.2.3"}) {
+        calls[address].push_back(holding(address, 150));
+        calls[address].push_back(holding(address, 100));
+    }
+    const auto fourth = holding("192.0.2.4", 100);
+    ASSERT_EQ(budget.Free(), 150);
+
+    CellBudget::Reservation further(budget, In(200ms));
+    further.ComesFrom("192.0.2.4");
+    EXPECT_FALSE(further.TryTake(50)) << "within its share, but into the last quarter";
+    EXPECT_THROW(further.Spend(50), NoRoom);
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { further.WaitFor(50); }));
+
+    auto waiting = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.ComesFrom("192.0.2.4");
+        reservation.WaitFor(50);
+        return reservation.Held();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+    CellBudget::Reservation newcomer(budget, In(200ms));
+    newcomer.ComesFrom("192.0.2.5");
+    newcomer.Spend(150);
+    EXPECT_EQ(newcomer.Held(), 150) << "one who holds nothing waited behind one who holds";
+
+    calls.erase("192.0.2.1");
+    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout) << "it took from the last quarter";
+    calls.erase("192.0.2.2");
+    EXPECT_EQ(waiting.get(), 50) << "once more than a quarter was free, it had its turn";
+}
+
 TEST_F(Capacity, StorePoolLendsAtMostItsSize)
 {
     StorePool pool(m_archive.DatabasePath(), 2);

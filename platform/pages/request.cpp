@@ -50,9 +50,9 @@ Request::Request(const http::Request& message)
 {
 }
 
-QByteArray Request::Cookie(QStringView name) const
+QByteArray Request::Cookie(const http::Request& message, QStringView name)
 {
-    for (const auto& cookie : http::FindHeader(m_message.headers, "Cookie").split(';')) {
+    for (const auto& cookie : http::FindHeader(message.headers, "Cookie").split(';')) {
         const auto equals = cookie.indexOf('=');
         if (equals > 0 && name.compare(QLatin1String(cookie.data(), equals).trimmed(), Qt::CaseInsensitive) == 0)
             return cookie.sliced(equals + 1).trimmed();

@@ -16,7 +16,8 @@ public:
 
     QString QueryString(QStringView name) const { return FindValue(m_query, name); }
     QString Form(QStringView name) const { return FindValue(m_form, name); }
-    QByteArray Cookie(QStringView name) const;
+    QByteArray Cookie(QStringView name) const { return Cookie(m_message, name); }
+    static QByteArray Cookie(const http::Request& message, QStringView name);
     NamedValues CookieKeys(QStringView name) const { return DecodeValues(Cookie(name)); }
 
     // The common CGI variables, and "HTTP_NAME" for each header.

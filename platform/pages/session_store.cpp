@@ -1,18 +1,59 @@
 #include "platform/pages/session_store.h"
 
 #include "platform/core/clock.h"
+#include "platform/http/ask_again.h"
 #include "platform/secrets/secrets.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <condition_variable>
+#include <map>
 
 #include <malloc.h>
 
 namespace vellum::pages {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A request that waits is asked again soon at first, in case the one before it is quick, and then less and less often.
+// The first few in line are asked more often than those behind them, since the turn that comes free is theirs, and a
+// request that has only just come to the front should not sleep through it.
+constexpr auto FirstAsked = std::chrono::milliseconds(2);
+constexpr int FirstInLine = 4;
+constexpr auto FirstInLineAskedEvery = std::chrono::milliseconds(20);
+constexpr auto OthersAskedEvery = std::chrono::milliseconds(100);
+// A request that has stopped asking holds up the ones behind it no longer than this. Should it ask once more, it is
+// back in its place.
+constexpr auto ForgottenAfter = std::chrono::seconds(5);
+
+// Counts no further than it needs to, however long the line.
+template <typename Map>
+bool IsAmongFirst(const Map& line, typename Map::const_iterator place)
+{
+    auto entry = line.begin();
+    for (int ahead = 0; ahead < FirstInLine; ++ahead, ++entry) {
+        if (entry == place)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 struct SessionStore::Seat
 {
-    std::mutex turn; // guards the rest
+    // When it came, and which it is: the listener asks again with the same request.
+    using Ticket = std::pair<Clock::time_point, std::uintptr_t>;
+
+    std::mutex guard; // of the turn, the waiting requests and the token
+    std::condition_variable freed;
+    bool busy = false;
+    std::map<Ticket, std::chrono::milliseconds> waiting; // with when each asked last
     QByteArray token = secrets::RandomToken();
+    // Only the request whose turn it is may touch it.
     Visitor visitor{Session(static_cast<qint32>(secrets::RandomBelow(std::numeric_limits<qint32>::max())))};
 };
 
@@ -26,17 +67,32 @@ SessionStore::SessionStore(const SessionLimits& limits)
 QByteArray SessionStore::Visit(const QByteArray& token, const QString& addressKey,
                                const std::function<void(Visitor&)>& work)
 {
+    return *Serve(token, addressKey, work, nullptr);
+}
+
+std::optional<QByteArray> SessionStore::Visit(const QByteArray& token, const QString& addressKey,
+                                              const std::function<void(Visitor&)>& work, const http::Request& asker)
+{
+    return Serve(token, addressKey, work, &asker);
+}
+
+std::optional<QByteArray> SessionStore::Serve(const QByteArray& token, const QString& addressKey,
+                                              const std::function<void(Visitor&)>& work, const http::Request* asker)
+{
     auto seat = Find(token);
-    auto turn = seat ? std::unique_lock(seat->turn) : std::unique_lock<std::mutex>();
-    // The request that this one waited for may have been a login or a logout.
-    if (seat && seat->token != token) {
-        turn = {};
-        seat.reset();
+    if (seat) {
+        const auto turn = TakeTurn(*seat, token, asker);
+        if (turn == Turn::GivenUp)
+            return std::nullopt;
+        // The request that this one waited for may have been a login or a logout.
+        if (turn == Turn::TokenChanged)
+            seat.reset();
     }
     if (!seat) {
         seat = std::make_shared<Seat>();
-        turn = std::unique_lock(seat->turn);
+        seat->busy = true;
     }
+    const auto giveBack = qScopeGuard([&] { GiveBack(*seat); });
 
     auto& session = seat->visitor.session;
     session.SetVisitorAddress(addressKey);
@@ -44,12 +100,57 @@ QByteArray SessionStore::Visit(const QByteArray& token, const QString& addressKe
     session.NoteRequestServed();
 
     const auto formerToken = seat->token;
-    if (session.IsAbandoned())
-        seat->token.clear();
-    else if (session.TakeNeedForNewToken())
-        seat->token = secrets::RandomToken();
+    {
+        const std::lock_guard lock(seat->guard);
+        if (session.IsAbandoned())
+            seat->token.clear();
+        else if (session.TakeNeedForNewToken())
+            seat->token = secrets::RandomToken();
+        // They ask for a token that leads here no more.
+        if (seat->token != formerToken)
+            seat->waiting.clear();
+    }
     File(formerToken, seat);
     return seat->token;
+}
+
+SessionStore::Turn SessionStore::TakeTurn(Seat& seat, const QByteArray& token, const http::Request* asker) const
+{
+    std::unique_lock lock(seat.guard);
+    if (!asker || !asker->arrived) {
+        seat.freed.wait(lock, [&] { return !seat.busy || seat.token != token; });
+    } else {
+        const Seat::Ticket ticket{*asker->arrived, reinterpret_cast<std::uintptr_t>(asker)};
+        auto& waiting = seat.waiting;
+        const auto now = TickCount();
+        while (!waiting.empty() && waiting.begin()->first != ticket && now - waiting.begin()->second >= ForgottenAfter)
+            waiting.erase(waiting.begin());
+        const bool earlierWaits = !waiting.empty() && waiting.begin()->first < ticket;
+        if (seat.token == token && (seat.busy || earlierWaits)) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ticket.first);
+            if (waited >= m_limits.longestWait || asker->senderGone()) {
+                waiting.erase(ticket);
+                return Turn::GivenUp;
+            }
+            const auto place = waiting.insert_or_assign(ticket, now).first;
+            const auto longest = IsAmongFirst(waiting, place) ? FirstInLineAskedEvery : OthersAskedEvery;
+            throw http::AskAgainLater{std::clamp<std::chrono::milliseconds>(waited / 4, FirstAsked, longest)};
+        }
+        waiting.erase(ticket);
+    }
+    if (seat.token != token)
+        return Turn::TokenChanged;
+    seat.busy = true;
+    return Turn::Taken;
+}
+
+void SessionStore::GiveBack(Seat& seat)
+{
+    {
+        const std::lock_guard lock(seat.guard);
+        seat.busy = false;
+    }
+    seat.freed.notify_all();
 }
 
 size_t SessionStore::Count() const

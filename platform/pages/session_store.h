@@ -1,6 +1,7 @@
 // The sessions of all visitors, found by the token in their cookie. They expire, and their number is bounded.
 #pragma once
 
+#include "platform/http/message.h"
 #include "platform/pages/session.h"
 #include "platform/pages/web_class.h"
 
@@ -9,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -26,6 +28,8 @@ struct SessionLimits
     // one address behind a proxy, or one account in group logins.
     size_t perAddress = 2500;
     size_t perAccount = 2500;
+    // How long a request may wait for the earlier requests of its session before it is given up.
+    std::chrono::milliseconds longestWait = std::chrono::seconds(30);
 };
 
 struct Visitor
@@ -43,6 +47,12 @@ public:
     // with everyone else's. The session is counted against `addressKey` unless `work` names another or logs it in.
     // Returns the token to use from now on; empty when the session has ended.
     QByteArray Visit(const QByteArray& token, const QString& addressKey, const std::function<void(Visitor&)>& work);
+
+    // The same for a request that came through a listener, which waits for its turn with no thread: while the session
+    // is busy, or an earlier request of it waits, it raises http::AskAgainLater and keeps its place. Gives nothing, and
+    // `work` is not run, once it has waited `longestWait` or its sender has gone. Without an arrival it waits as above.
+    std::optional<QByteArray> Visit(const QByteArray& token, const QString& addressKey,
+                                    const std::function<void(Visitor&)>& work, const http::Request& asker);
 
     size_t Count() const;
 
@@ -74,7 +84,12 @@ private:
     };
     using Ended = std::vector<std::shared_ptr<Seat>>;
 
+    std::optional<QByteArray> Serve(const QByteArray& token, const QString& addressKey,
+                                    const std::function<void(Visitor&)>& work, const http::Request* asker);
     std::shared_ptr<Seat> Find(const QByteArray& token);
+    enum class Turn { Taken, TokenChanged, GivenUp };
+    Turn TakeTurn(Seat& seat, const QByteArray& token, const http::Request* asker) const;
+    static void GiveBack(Seat& seat);
     void File(const QByteArray& formerToken, const std::shared_ptr<Seat>& seat);
     void Add(Pool& pool, Entry entry);
     void Remove(Pool& pool, Queue::iterator entry, Ended& ended);

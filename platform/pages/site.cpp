@@ -46,16 +46,22 @@ http::Response Site::Handle(const http::Request& message)
 
 http::Response Site::ServePage(const http::Request& message)
 {
-    const Request request(message);
     Response response;
-
-    const auto token = request.Cookie(QString::fromLatin1(SessionCookie));
+    const auto token = Request::Cookie(message, QString::fromLatin1(SessionCookie));
     // The application may know better, when the request came through a proxy.
     const auto address = QString::fromLatin1(http::AddressKey(message.peer));
-    const auto nextToken =
-        m_sessions.Visit(token, address, [&](Visitor& visitor) { RunInstance(visitor, request, response); });
-    if (nextToken != token)
-        response.SetCookie(SessionCookie, nextToken, nextToken.isEmpty() ? QDate(1980, 1, 1) : QDate());
+    // The query and the form are read only once the request's turn has come: until then it may be asked again and
+    // again.
+    const auto nextToken = m_sessions.Visit(
+        token, address, [&](Visitor& visitor) { RunInstance(visitor, Request(message), response); }, message);
+    if (!nextToken) {
+        auto busy = http::PlainText(http::Status::ServiceUnavailable,
+                                    "The server is still busy with your earlier requests. Please try again shortly.");
+        busy.headers.append(http::Header{"Retry-After", "5"});
+        return busy;
+    }
+    if (*nextToken != token)
+        response.SetCookie(SessionCookie, *nextToken, nextToken->isEmpty() ? QDate(1980, 1, 1) : QDate());
     return response.ToMessage();
 }
 

@@ -287,6 +287,88 @@ TEST(Kill, WaitingLogins)
     trial.Note(slowestThaw, "ms from the thaw until the last login was answered");
 }
 
+// While the archive is frozen, 100 requests with the session cookie of one logged-in visitor (127.0.7.1) ask at once
+// for Corvane, whose values come from the archive, and so wait for each other; half way through, as from a browser that
+// tries again, 100 more. Meanwhile a visitor from another address (127.0.7.2) opens the Login page, which needs no
+// archive, five times a second. Every request of the session is answered: with the page, or told to try again once it
+// has waited too long. Those of the second crowd still wait at the thaw, and are then served one after another.
+TEST(Kill, WaitingSession)
+{
+    constexpr int Crowd = 100;
+    constexpr auto Frozen = 30s;
+    constexpr auto PagePatience = 2s;
+    TestSite site;
+    site.archive.Stop();
+    ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
+    site.folder.Set("Server", "Server", archive.Url());
+    const ServerProcess pages("vellum-server", {"--app", site.folder.app.Path()});
+    const auto server = pages.Url().mid(qstrlen("http://"));
+
+    Trial trial;
+    qint64 slowestPage = 0, slowestThaw = 0;
+    int pagesMissed = 0, served = 0, busy = 0, lost = 0;
+    while (trial.Next()) {
+        Visitor owner("127.0.7.1", server, 5min);
+        ASSERT_TRUE(owner.LogIn("engineer", TestArchive::Password));
+
+        archive.Signal(SIGSTOP);
+        std::atomic<int> pagesServed = 0, toldBusy = 0, unanswered = 0;
+        std::vector<std::jthread> requests;
+        const auto sendCrowd = [&] {
+            for (int request = 0; request < Crowd; ++request)
+                requests.emplace_back([&, visitor = owner]() mutable {
+                    Answer answer;
+                    const auto error = Attempt([&] { answer = visitor.Get("/?WCI=Corvane"); });
+                    if (!error && answer.status == 200 && answer.body.contains("<title>Corvane")) {
+                        ++pagesServed;
+                    } else if (!error && answer.status == 503 && answer.body.contains("try again")) {
+                        ++toldBusy;
+                    } else {
+                        ++unanswered;
+                        ADD_FAILURE() << "a request of the session got "
+                                      << (error ? error->Description().toStdString() : answer.head.toStdString());
+                    }
+                });
+        };
+        sendCrowd();
+        bool secondCrowd = false;
+        QElapsedTimer frozen;
+        frozen.start();
+        while (!frozen.hasExpired(std::chrono::milliseconds(Frozen).count())) {
+            if (!secondCrowd && frozen.hasExpired(std::chrono::milliseconds(Frozen / 2).count())) {
+                sendCrowd();
+                secondCrowd = true;
+            }
+            QElapsedTimer page;
+            page.start();
+            Answer answer;
+            const auto error = Attempt([&] { answer = Visitor("127.0.7.2", server, PagePatience).Get("/?WCI=Login"); });
+            slowestPage = std::max(slowestPage, page.elapsed());
+            if (error || !answer.body.contains("<title>Log in")) {
+                ++pagesMissed;
+                ADD_FAILURE() << "after " << frozen.elapsed() << " ms the Login page did not come in time: "
+                              << (error ? error->Description().toStdString() : answer.head.toStdString());
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        archive.Signal(SIGCONT);
+        QElapsedTimer thawed;
+        thawed.start();
+        requests.clear();
+        slowestThaw = std::max(slowestThaw, thawed.elapsed());
+        EXPECT_GE(pagesServed, Crowd / 2) << "the requests that still waited at the thaw were not served";
+        served += pagesServed;
+        busy += toldBusy;
+        lost += unanswered;
+    }
+    trial.Note(slowestPage, "ms the slowest Login page of another address while the session's requests waited");
+    trial.Note(pagesMissed, "Login pages missed");
+    trial.Note(served, "requests of the session served");
+    trial.Note(busy, "told to try again");
+    trial.Note(lost, "unanswered");
+    trial.Note(slowestThaw, "ms from the thaw until the last request was answered");
+}
+
 TEST(Kill, Unpacking)
 {
     const TestSite site;

@@ -1,6 +1,12 @@
 #include "platform/pages/session_store.h"
 
+#include "platform/http/ask_again.h"
+#include "platform/http/client.h"
+#include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
 
 #include <future>
 #include <latch>
@@ -8,6 +14,7 @@
 
 using namespace vellum;
 using namespace vellum::pages;
+using vellum::test::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -34,6 +41,48 @@ bool Knows(SessionStore& store, const QByteArray& token, const QString& from = H
 {
     return store.Visit(token, from, Nothing) == token;
 }
+
+// A request as a listener hands it over, which came `ago`.
+http::Request Arrived(std::chrono::milliseconds ago = {})
+{
+    http::Request request;
+    request.arrived = std::chrono::steady_clock::now() - ago;
+    return request;
+}
+
+enum Outcome { Served, AskedAgain, GivenUp };
+
+Outcome OutcomeOf(const std::function<std::optional<QByteArray>()>& visit)
+{
+    try {
+        return visit() ? Served : GivenUp;
+    } catch (const http::AskAgainLater&) {
+        return AskedAgain;
+    }
+}
+
+// Holds the session's turn on a thread of its own while it lives.
+class HeldTurn
+{
+public:
+    HeldTurn(SessionStore& store, const QByteArray& token)
+        : m_holder([&store, token, this] {
+            store.Visit(token, Here, [this](Visitor&) {
+                m_started.count_down();
+                m_finish.wait();
+            });
+        })
+    {
+        m_started.wait();
+    }
+    ~HeldTurn() { m_finish.count_down(); }
+    Q_DISABLE_COPY_MOVE(HeldTurn)
+
+private:
+    std::latch m_started{1};
+    std::latch m_finish{1};
+    std::jthread m_holder;
+};
 
 } // namespace
 
@@ -108,6 +157,115 @@ TEST(SessionStore, ASlowLoginHoldsUpNobodyElseAndItsOldTokenGainsNothing)
     EXPECT_TRUE(Knows(store, store.Visit({}, Here, Nothing)));
     finish.count_down();
     EXPECT_NE(intruder.get(), login.get());
+}
+
+// With two handlers, one request that takes long and forty more of its session hold up no other visitor; once the first
+// is done, the forty come one after another.
+TEST(SessionStore, RequestsThatWaitForTheirSessionHoldNoHandler)
+{
+    constexpr int Waiting = 40;
+    SessionStore store({});
+    const auto token = store.Visit({}, Here, Nothing);
+    QSemaphore entered, gate;
+    std::atomic<int> asked = 0, inside = 0, overlapped = 0, served = 0;
+    const http::Listener listener(
+        {},
+        [&](const http::Request& request) {
+            const bool other = request.Query() == "other";
+            const auto work = [&](Visitor&) {
+                if (other)
+                    return;
+                overlapped += inside++ > 0 ? 1 : 0;
+                if (request.Query() == "slow") {
+                    entered.release();
+                    gate.acquire();
+                }
+                --inside;
+                ++served;
+            };
+            try {
+                const auto next = store.Visit(other ? QByteArray() : token, Here, work, request);
+                return next ? http::Response() : http::PlainText(http::Status::ServiceUnavailable, "busy");
+            } catch (const http::AskAgainLater&) {
+                ++asked;
+                throw;
+            }
+        },
+        {.handlers = 2});
+    const auto url = "http://" + listener.Address().ToText();
+    // Any status, or none when the answer did not come in time.
+    const auto send = [&](const QByteArray& query, std::chrono::milliseconds patience) {
+        std::optional<http::Status> status;
+        std::ignore = Attempt([&] { status = http::Client(url, patience).Send({"GET", "/?" + query}).status; });
+        return status;
+    };
+
+    std::jthread slow([&] { EXPECT_EQ(send("slow", 30s), http::Status::Ok); });
+    const QSemaphoreReleaser openAtTheEnd(gate);
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    std::vector<std::jthread> crowd;
+    for (int request = 0; request < Waiting; ++request)
+        crowd.emplace_back([&] { EXPECT_EQ(send("same", 30s), http::Status::Ok); });
+    EXPECT_TRUE(WaitUntil([&] { return asked > 2 * Waiting; }, 5s)) << "the session's requests were not put aside";
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int other = 0; other < 5; ++other)
+        EXPECT_EQ(send("other", 2s), http::Status::Ok);
+    EXPECT_LT(timer.elapsed(), 1000) << "the waiting requests held up another session";
+
+    gate.release();
+    slow.join();
+    crowd.clear();
+    EXPECT_EQ(served, 1 + Waiting);
+    EXPECT_EQ(overlapped, 0) << "two requests of one session ran at once";
+}
+
+// A request put aside keeps its place: those that came after it wait until it has had its turn, however often they
+// ask. It is given up once it has waited the longest wait, or once its sender has gone, and one that stops asking
+// holds up those behind it only for a while.
+TEST(SessionStore, WaitingRequestsTakeTheirTurnsInTheOrderTheyCame)
+{
+    ManualClock clock;
+    SessionStore store({.longestWait = 30s});
+    const auto token = store.Visit({}, Here, Nothing);
+    QStringList order;
+    const auto visit = [&](const http::Request& request, const QString& name) {
+        return OutcomeOf([&] {
+            return store.Visit(
+                token, Here, [&, name](Visitor&) { order << name; }, request);
+        });
+    };
+    auto first = Arrived(3ms), second = Arrived(2ms), third = Arrived(1ms);
+    {
+        const HeldTurn held(store, token);
+        for (const auto* request : {&second, &first, &third})
+            EXPECT_EQ(visit(*request, "early"), AskedAgain);
+        EXPECT_EQ(visit(Arrived(30s), "too late"), GivenUp) << "a request waited past the longest wait";
+        auto gone = Arrived();
+        gone.senderGone = [] { return true; };
+        EXPECT_EQ(visit(gone, "gone"), GivenUp) << "a request was kept for a sender that has gone";
+    }
+    EXPECT_EQ(visit(third, "third"), AskedAgain);
+    EXPECT_EQ(visit(second, "second"), AskedAgain);
+    EXPECT_EQ(visit(first, "first"), Served);
+    EXPECT_EQ(visit(third, "third"), AskedAgain);
+    EXPECT_EQ(visit(second, "second"), Served);
+    EXPECT_EQ(visit(third, "third"), Served);
+    EXPECT_EQ(order, QStringList({"first", "second", "third"}));
+
+    // The first never asks again: the second waits for it a while, and then goes ahead of it.
+    {
+        const HeldTurn held(store, token);
+        first = Arrived(2ms);
+        second = Arrived(1ms);
+        EXPECT_EQ(visit(first, "first"), AskedAgain);
+        EXPECT_EQ(visit(second, "second"), AskedAgain);
+    }
+    EXPECT_EQ(visit(second, "second"), AskedAgain);
+    clock.Advance(5s);
+    EXPECT_EQ(visit(second, "second"), Served);
+    EXPECT_EQ(order.last(), "second");
 }
 
 TEST(SessionStore, ACrowdFromAFewAddressesPushesOutOnlyItsOwnSessions)

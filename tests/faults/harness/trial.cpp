@@ -42,6 +42,12 @@ bool Trial::Next()
     return true;
 }
 
+std::chrono::milliseconds Trial::Left() const
+{
+    return std::max(std::chrono::milliseconds(m_length) - std::chrono::milliseconds(m_timer.elapsed()),
+                    std::chrono::milliseconds::zero());
+}
+
 void Trial::InParallel(int threads, const std::function<void(int, Dice&)>& work) const
 {
     std::vector<std::jthread> running;

@@ -40,6 +40,8 @@ public:
 
     // Counts one more run. False once the time is up or an expectation has failed. For any thread.
     bool Next();
+    // Of the time allowed, what is left; zero once it is up.
+    std::chrono::milliseconds Left() const;
 
     // Runs `work` on that many threads, numbered from 0, and waits for them.
     void InParallel(int threads, const std::function<void(int thread, Dice&)>& work) const;

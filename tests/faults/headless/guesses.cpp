@@ -1,9 +1,13 @@
-// Password guesses and long names through the login form of the real page server, from loopback addresses of their
-// own (127.0.6.x), so that each stands for another visitor.
+// Password guesses, floods of logins and long names, through the login form of the real page server or straight at the
+// archive's login call, from loopback addresses of their own (127.0.6.x), so that each stands for another visitor.
+#include "archive/protocol/calls.h"
+#include "archive/protocol/codes.h"
+#include "archive/protocol/wire.h"
 #include "archive/sample/sample_plant.h"
 #include "archive/server/setup.h"
 #include "tests/faults/harness/trial.h"
 #include "tests/faults/headless/bound_visitor.h"
+#include "tests/support/archive/test_archive.h"
 #include "tests/support/common/paths.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/login/cipher.h"
@@ -141,6 +145,43 @@ void Spread(int count, int threads, const std::function<void(int)>& work)
                 work(number);
         });
     }
+}
+
+// How the archive answered a login: in, or the words of its refusal.
+struct Refusal
+{
+    bool in = false;
+    qint32 number = 0;
+    QString description;
+
+    bool IsThrottled() const { return description.startsWith("Too many logins have failed. Try again in "); }
+    bool IsWrong() const { return description == "The user name or the password is wrong."; }
+    bool IsCrowded() const
+    {
+        return number == qint32(ArchiveError::Busy) || number == qint32(ArchiveError::ChecksCrowded);
+    }
+};
+
+// One login straight at the archive's call, as the controls make it, from `source` and on nobody's behalf.
+Refusal ArchiveLogIn(const QByteArray& source, const QString& server, const QString& account, const QString& password)
+{
+    const auto body =
+        protocol::Encode(protocol::Credentials{TestArchive::Project, account, password}, protocol::LogIn());
+    const auto head = QByteArray("POST ") + protocol::CallPrefix + protocol::LogIn::Path
+                    + " HTTP/1.1\r\nHost: " + server.toLatin1() + "\r\nContent-Type: " + protocol::ContentType
+                    + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    const auto answer = Exchange(source, server, head + body);
+    if (answer.status == 200)
+        return {.in = true};
+    protocol::Reader reader(answer.body);
+    const auto refusal = reader.Read<protocol::Refusal>();
+    return {.number = refusal.number, .description = refusal.description};
+}
+
+// The seconds that a throttled login is told to wait, or 0.
+int WaitOf(const Refusal& refusal)
+{
+    return refusal.IsThrottled() ? refusal.description.section(' ', 8, 8).toInt() : 0;
 }
 
 } // namespace
@@ -420,6 +461,152 @@ TEST(Guess, SpreadNames)
     }
     trial.Note(lost, "rounds whose earlier login was rolled out");
     trial.Note(slowest, "ms at most for the failed logins");
+}
+
+// After "operator" from one address is refused for a while, that address sends up to 110,000 logins with made-up names
+// straight at the archive's call, as fast as it can within the time allowed, and then tries "operator" five times,
+// with a wrong password and with the right one. Each of them is refused by the throttle, and so checks no password.
+// Then "operator" from another address, and "engineer" from a fresh one, are in at once. Each round has a new archive,
+// which hashes at its normal cost.
+TEST(Guess, NameFlood)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    constexpr int Flood = 110'000;
+    constexpr int Threads = 64;
+
+    Trial trial;
+    int mostSent = 0, allSent = 0, lifted = 0;
+    qint64 longestFlood = 0, slowestOther = 0;
+    std::atomic<int> throttled = 0, crowded = 0, wrong = 0, other = 0;
+    for (int round = 0; trial.Next(); ++round) {
+        const Program archive("vellum-archive", {"serve", "--db", database});
+        const auto& server = archive.Address();
+        const auto guesser = GuessHost(60);
+        for (int guess = 0; guess < 5; ++guess)
+            ASSERT_TRUE(ArchiveLogIn(guesser, server, "operator", "a guess").IsWrong());
+        // Each refused try doubles the wait.
+        int wait = 0;
+        for (int attempt = 0; attempt < 20 && wait < 128; ++attempt)
+            wait = WaitOf(ArchiveLogIn(guesser, server, "operator", "a guess"));
+        ASSERT_GE(wait, 128) << "\"operator\" was not refused";
+
+        const auto floodEnds = std::chrono::steady_clock::now() + std::max(trial.Left() * 2 / 3, 5000ms);
+        std::atomic<int> sent = 0;
+        const auto took = MillisecondsOf([&] {
+            Spread(Flood, Threads, [&](int login) {
+                if (std::chrono::steady_clock::now() > floodEnds)
+                    return;
+                ++sent;
+                const auto name = QString("made-up %1 %2").arg(round).arg(login);
+                const auto error = Attempt([&] {
+                    const auto answer = ArchiveLogIn(guesser, server, name, "a guess");
+                    ++(answer.IsThrottled() ? throttled
+                       : answer.IsCrowded() ? crowded
+                       : answer.IsWrong()   ? wrong
+                                            : other);
+                });
+                other += error ? 1 : 0;
+            });
+        });
+        longestFlood = std::max(longestFlood, took);
+        mostSent = std::max(mostSent, sent.load());
+        allSent += sent;
+        std::printf("round %d: %d logins in %lld ms\n", round + 1, sent.load(), static_cast<long long>(took));
+        std::fflush(stdout);
+
+        bool held = true;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const auto answer =
+                ArchiveLogIn(guesser, server, "operator", attempt % 2 ? TestArchive::Password : "a guess");
+            EXPECT_TRUE(answer.IsThrottled())
+                << "try " << attempt + 1
+                << " after the flood: " << (answer.in ? "in" : answer.description.toStdString());
+            held = held && answer.IsThrottled();
+        }
+        lifted += held ? 0 : 1;
+
+        for (const auto& [address, account] : {std::pair{GuessHost(61), "operator"}, {GuessHost(62), "engineer"}}) {
+            bool in = false;
+            const auto otherTook =
+                MillisecondsOf([&] { in = ArchiveLogIn(address, server, account, TestArchive::Password).in; });
+            EXPECT_TRUE(in) << account << " from another address was turned away after the flood";
+            EXPECT_LT(otherTook, 3000) << account << " from another address";
+            slowestOther = std::max(slowestOther, otherTook);
+        }
+    }
+    EXPECT_EQ(other, 0) << "answers that were neither a refusal nor crowded";
+    trial.Note(mostSent, "made-up names at most in a round");
+    trial.Note(longestFlood, "ms at most for them");
+    trial.Note(allSent, "in all");
+    trial.Note(throttled, "of them refused by the throttle");
+    trial.Note(crowded, "crowded");
+    trial.Note(wrong, "checked and wrong");
+    trial.Note(lifted, "rounds whose refusal the flood lifted");
+    trial.Note(slowestOther, "ms at most for a login from another address after it");
+}
+
+// Behind a trusted proxy, a visitor's address is refused after its failed logins. Then up to 150,000 group logins
+// with names too long to ask the archive about, each from another address that the proxy names, within the time
+// allowed; and the refused address is still refused, while a fresh one is in at once. Each round has a new page
+// server.
+TEST(Guess, ProxiedFlood)
+{
+    const TestSite site;
+    site.folder.Set("Settings", "TrustedProxies", "127.0.6.9");
+    site.folder.Set("Settings", "ConnectionsPerAddress", "0");
+    constexpr int Flood = 150'000;
+    const auto proxy = GuessHost(9);
+    const QByteArray flooding = "/?WCI=Home&GroupLogin=true&password=x&username=" + QByteArray(300, 'a');
+
+    Trial trial;
+    int mostSent = 0, lifted = 0;
+    qint64 longestFlood = 0, slowestFresh = 0;
+    for (int round = 0; trial.Next(); ++round) {
+        const Program pages("vellum-server", {"--app", site.folder.app.Path()});
+        const auto& server = pages.Address();
+        const QByteArray refused = "192.0.2." + QByteArray::number(1 + round % 250);
+        const auto refusedBy = [&](Visitor& visitor) {
+            return visitor.Message().contains("Too many logins have failed from your address");
+        };
+        Visitor guesser(proxy, server, 60s, refused);
+        for (int guess = 0; guess < 12; ++guess)
+            EXPECT_FALSE(guesser.LogIn("nobody", "a guess"));
+        ASSERT_TRUE(refusedBy(guesser)) << guesser.Message().toStdString();
+
+        const auto floodEnds = std::chrono::steady_clock::now() + std::max(trial.Left() * 2 / 3, 5000ms);
+        std::atomic<int> sent = 0;
+        const auto took = MillisecondsOf([&] {
+            Spread(Flood, 16, [&](int login) {
+                if (std::chrono::steady_clock::now() > floodEnds)
+                    return;
+                ++sent;
+                const auto address =
+                    QString("10.%1.%2.%3").arg(4 * round + (login >> 16)).arg(login >> 8 & 255).arg(login & 255);
+                Visitor(proxy, server, 60s, address.toLatin1()).Get(flooding);
+            });
+        });
+        longestFlood = std::max(longestFlood, took);
+        mostSent = std::max(mostSent, sent.load());
+        std::printf("round %d: %d logins in %lld ms\n", round + 1, sent.load(), static_cast<long long>(took));
+        std::fflush(stdout);
+
+        const bool in = guesser.LogIn("engineer", TestArchive::Password);
+        const bool held = !in && refusedBy(guesser);
+        EXPECT_TRUE(held) << "the refused address " << (in ? "logged in" : guesser.Message().toStdString());
+        lifted += held ? 0 : 1;
+
+        Visitor fresh(proxy, server, 60s, "192.0.2.251");
+        bool freshIn = false;
+        const auto freshTook = MillisecondsOf([&] { freshIn = fresh.LogIn("engineer", TestArchive::Password); });
+        EXPECT_TRUE(freshIn) << "a fresh address was turned away after the flood: " << fresh.Message().toStdString();
+        EXPECT_LT(freshTook, 3000);
+        slowestFresh = std::max(slowestFresh, freshTook);
+    }
+    trial.Note(mostSent, "logins at most in a round");
+    trial.Note(longestFlood, "ms at most for them");
+    trial.Note(lifted, "rounds whose refusal the flood lifted");
+    trial.Note(slowestFresh, "ms at most for a login from a fresh address after it");
 }
 
 } // namespace vellum::test

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <functional>
 #include <thread>
 
 namespace vellum::test {
@@ -75,6 +76,38 @@ int StoredNumber(Channel& channel, int itemId)
     for (const auto& attribute : level.attributes)
         EXPECT_EQ(attribute.element.name.section('/', 0, 0).toInt(), number) << "half a save";
     return number;
+}
+
+// How the Login page, which needs no archive, came to another computer (127.0.7.2) while the archive was frozen.
+struct LoginPageWatch
+{
+    qint64 slowest = 0;
+    int missed = 0;
+};
+
+// Opens the Login page five times a second for `length`, each time with `patience`, and calls `meanwhile` with the time
+// gone before each visit.
+void WatchLoginPage(const QString& server, std::chrono::milliseconds length, LoginPageWatch& watch,
+                    const std::function<void(std::chrono::milliseconds gone)>& meanwhile = {})
+{
+    constexpr auto Patience = 2s;
+    QElapsedTimer watching;
+    watching.start();
+    while (!watching.hasExpired(length.count())) {
+        if (meanwhile)
+            meanwhile(std::chrono::milliseconds(watching.elapsed()));
+        QElapsedTimer page;
+        page.start();
+        Answer answer;
+        const auto error = Attempt([&] { answer = Visitor("127.0.7.2", server, Patience).Get("/?WCI=Login"); });
+        watch.slowest = std::max(watch.slowest, page.elapsed());
+        if (error || !answer.body.contains("<title>Log in")) {
+            ++watch.missed;
+            ADD_FAILURE() << "after " << watching.elapsed() << " ms the Login page did not come in time: "
+                          << (error ? error->Description().toStdString() : answer.head.toStdString());
+        }
+        std::this_thread::sleep_for(200ms);
+    }
 }
 
 } // namespace
@@ -212,7 +245,6 @@ TEST(Kill, WaitingLogins)
 {
     constexpr int Crowd = 120;
     constexpr auto Frozen = 30s;
-    constexpr auto PagePatience = 2s;
     TestSite site;
     site.archive.Stop();
     ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
@@ -226,8 +258,9 @@ TEST(Kill, WaitingLogins)
     };
 
     Trial trial;
-    qint64 slowestPage = 0, slowestThaw = 0;
-    int pagesMissed = 0, lost = 0, loggedIn = 0, turnedAway = 0, unexplained = 0;
+    LoginPageWatch loginPage;
+    qint64 slowestThaw = 0;
+    int lost = 0, loggedIn = 0, turnedAway = 0, unexplained = 0;
     while (trial.Next()) {
         // Each has its session and key first, so that all post at once.
         std::vector<Visitor> crowd;
@@ -247,21 +280,7 @@ TEST(Kill, WaitingLogins)
                 const auto error = Attempt([&] { isIn = visitor.SubmitLogin("engineer", TestArchive::Password); });
                 ++(error ? unanswered : isIn ? in : out);
             });
-        QElapsedTimer frozen;
-        frozen.start();
-        while (!frozen.hasExpired(std::chrono::milliseconds(Frozen).count())) {
-            QElapsedTimer page;
-            page.start();
-            Answer answer;
-            const auto error = Attempt([&] { answer = Visitor("127.0.7.2", server, PagePatience).Get("/?WCI=Login"); });
-            slowestPage = std::max(slowestPage, page.elapsed());
-            if (error || !answer.body.contains("<title>Log in")) {
-                ++pagesMissed;
-                ADD_FAILURE() << "after " << frozen.elapsed() << " ms the Login page did not come in time: "
-                              << (error ? error->Description().toStdString() : answer.head.toStdString());
-            }
-            std::this_thread::sleep_for(200ms);
-        }
+        WatchLoginPage(server, Frozen, loginPage);
         archive.Signal(SIGCONT);
         QElapsedTimer thawed;
         thawed.start();
@@ -278,8 +297,8 @@ TEST(Kill, WaitingLogins)
         turnedAway += out;
         unexplained += std::max<int>(0, out - explained);
     }
-    trial.Note(slowestPage, "ms the slowest Login page of another address while logins waited");
-    trial.Note(pagesMissed, "Login pages missed");
+    trial.Note(loginPage.slowest, "ms the slowest Login page of another address while logins waited");
+    trial.Note(loginPage.missed, "Login pages missed");
     trial.Note(loggedIn, "logins went through");
     trial.Note(turnedAway, "were told to try again");
     trial.Note(unexplained, "of them without a reason in the log");
@@ -296,7 +315,6 @@ TEST(Kill, WaitingSession)
 {
     constexpr int Crowd = 100;
     constexpr auto Frozen = 30s;
-    constexpr auto PagePatience = 2s;
     TestSite site;
     site.archive.Stop();
     ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
@@ -305,8 +323,9 @@ TEST(Kill, WaitingSession)
     const auto server = pages.Url().mid(qstrlen("http://"));
 
     Trial trial;
-    qint64 slowestPage = 0, slowestThaw = 0;
-    int pagesMissed = 0, served = 0, busy = 0, lost = 0;
+    LoginPageWatch loginPage;
+    qint64 slowestThaw = 0;
+    int served = 0, busy = 0, lost = 0;
     while (trial.Next()) {
         Visitor owner("127.0.7.1", server, 5min);
         ASSERT_TRUE(owner.LogIn("engineer", TestArchive::Password));
@@ -332,25 +351,12 @@ TEST(Kill, WaitingSession)
         };
         sendCrowd();
         bool secondCrowd = false;
-        QElapsedTimer frozen;
-        frozen.start();
-        while (!frozen.hasExpired(std::chrono::milliseconds(Frozen).count())) {
-            if (!secondCrowd && frozen.hasExpired(std::chrono::milliseconds(Frozen / 2).count())) {
+        WatchLoginPage(server, Frozen, loginPage, [&](std::chrono::milliseconds gone) {
+            if (!secondCrowd && gone >= Frozen / 2) {
                 sendCrowd();
                 secondCrowd = true;
             }
-            QElapsedTimer page;
-            page.start();
-            Answer answer;
-            const auto error = Attempt([&] { answer = Visitor("127.0.7.2", server, PagePatience).Get("/?WCI=Login"); });
-            slowestPage = std::max(slowestPage, page.elapsed());
-            if (error || !answer.body.contains("<title>Log in")) {
-                ++pagesMissed;
-                ADD_FAILURE() << "after " << frozen.elapsed() << " ms the Login page did not come in time: "
-                              << (error ? error->Description().toStdString() : answer.head.toStdString());
-            }
-            std::this_thread::sleep_for(200ms);
-        }
+        });
         archive.Signal(SIGCONT);
         QElapsedTimer thawed;
         thawed.start();
@@ -361,8 +367,8 @@ TEST(Kill, WaitingSession)
         busy += toldBusy;
         lost += unanswered;
     }
-    trial.Note(slowestPage, "ms the slowest Login page of another address while the session's requests waited");
-    trial.Note(pagesMissed, "Login pages missed");
+    trial.Note(loginPage.slowest, "ms the slowest Login page of another address while the session's requests waited");
+    trial.Note(loginPage.missed, "Login pages missed");
     trial.Note(served, "requests of the session served");
     trial.Note(busy, "told to try again");
     trial.Note(lost, "unanswered");

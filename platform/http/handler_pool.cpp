@@ -33,9 +33,11 @@ bool HandlerPool::Post(Job job)
         return false;
     const bool wasIdle = m_running == 0 && m_queue.empty();
     m_queue.push_back(std::move(job));
-    Dispatch();
+    Wakes wakes;
+    Dispatch(wakes);
     auto ended = std::exchange(m_ended, {});
     lock.unlock();
+    Wake(wakes);
     Join(std::move(ended));
     // The watcher sleeps while there is nothing to watch.
     if (wasIdle)
@@ -53,7 +55,7 @@ void HandlerPool::Stop()
         m_stopping = true;
         waiting.swap(m_queue);
         for (Worker* sleeping : m_sleeping)
-            sleeping->wake.notify_one();
+            sleeping->wake->notify_one();
     }
     m_watchWakes.notify_all();
     for (const Job& job : waiting)
@@ -86,7 +88,13 @@ size_t HandlerPool::Working(Clock::time_point now) const
     }));
 }
 
-void HandlerPool::Dispatch()
+void HandlerPool::Wake(const Wakes& wakes)
+{
+    for (const auto& wake : wakes)
+        wake->notify_one();
+}
+
+void HandlerPool::Dispatch(Wakes& wakes)
 {
     size_t working = Working(Clock::now()) + m_wakes + m_starting;
     while (working < m_working && m_queue.size() > m_wakes + m_starting) {
@@ -95,7 +103,7 @@ void HandlerPool::Dispatch()
             m_sleeping.pop_back();
             sleeping.granted = true;
             ++m_wakes;
-            sleeping.wake.notify_one();
+            wakes.append(sleeping.wake);
         } else if (m_workers.size() < m_limit) {
             ++m_starting;
             // The new thread needs the lock before it looks at its worker, so the worker is whole by then.
@@ -133,7 +141,7 @@ void HandlerPool::Work(Worker& worker)
         if (m_stopping)
             return;
         m_sleeping.push_back(&worker);
-        worker.wake.wait_for(lock, m_idleTime, [&] { return m_stopping || worker.granted; });
+        worker.wake->wait_for(lock, m_idleTime, [&] { return m_stopping || worker.granted; });
         granted = std::exchange(worker.granted, false);
         if (granted) {
             --m_wakes;
@@ -156,7 +164,13 @@ void HandlerPool::Watch()
         }
         // A job that has run for a round no longer counts as working, so this lets another begin beside it.
         m_watchWakes.wait_for(lock, Round, [this] { return m_stopping; });
-        Dispatch();
+        Wakes wakes;
+        Dispatch(wakes);
+        if (!wakes.isEmpty()) {
+            lock.unlock();
+            Wake(wakes);
+            lock.lock();
+        }
     }
 }
 

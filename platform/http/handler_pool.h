@@ -1,6 +1,7 @@
 // The threads on which a listener's handlers run.
 #pragma once
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,7 +53,9 @@ private:
     {
         std::thread thread;
         Clock::time_point since{}; // when its job began; the epoch while it has none
-        std::condition_variable wake;
+        // Shared with whoever wakes it, who does so after letting go of the lock, so that the woken thread does not
+        // at once wait for that lock; by then the worker may have ended.
+        std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
         bool granted = false; // woken for a job
     };
 
@@ -63,8 +67,11 @@ private:
     void Watch();
     // With the lock held: the jobs that began less than a round ago.
     size_t Working(Clock::time_point now) const;
-    // With the lock held: wakes or starts threads for the jobs that wait, while fewer than `working` work.
-    void Dispatch();
+    // With the lock held: starts threads for the jobs that wait, or grants them to sleeping ones, who are to be woken
+    // once the lock is let go, while fewer than `working` work.
+    using Wakes = QVarLengthArray<std::shared_ptr<std::condition_variable>, 8>;
+    void Dispatch(Wakes& wakes);
+    static void Wake(const Wakes& wakes);
 
     const size_t m_limit;
     const size_t m_working;

@@ -90,9 +90,11 @@ struct Watch
     std::atomic<qint64> firstByteAt = 0;
     // By when the body must have come.
     std::atomic<qint64> bodyDue = 0;
-    // When the handler began or the answer was given, and how much its reader had taken by then.
+    // When the handler began or the answer was given; and, from when the sweeper first saw the answer go, how much its
+    // reader had taken by then (Uncounted until it has looked).
     std::atomic<qint64> phaseSince = 0;
-    std::atomic<quint64> takenBefore = 0;
+    std::atomic<quint64> takenBefore = Uncounted;
+    std::atomic<qint64> takenSince = 0;
     // When the first byte of the next request came while this one was handled or answered (0 while none has).
     std::atomic<qint64> nextFirstByteAt = 0;
 
@@ -108,8 +110,10 @@ struct Watch
 
     // Under the listener's lock of the watches.
     bool cut = false;
-    // Under its lock of the waiting order: the connection's place there, while it waits for bytes.
+    // Under its lock of the waiting order: the connection's place there, or among the others once it has been passed
+    // over while its request was handled or answered.
     std::list<Watch*>::iterator place;
+    bool placed = false;
     bool waits = false;
 };
 
@@ -316,7 +320,7 @@ private:
                 daemon.m_connectionsOf.erase(counted);
             // Before the library closes the socket, so that the sweeper cannot touch another one of that number.
             daemon.m_watches.erase(watch);
-            daemon.WaitsNoMore(*watch);
+            daemon.Unplace(*watch);
             delete watch;
         }
     }
@@ -348,33 +352,39 @@ private:
 
     // The connections that wait for bytes, the one that has waited longest first: for their next request, or for the
     // rest of the one that they are sending. Each goes to the end when it begins to wait again, so the order costs
-    // nothing to keep, and a newcomer to a full listener finds the one to close at once.
+    // nothing to keep, and a newcomer to a full listener finds the one to close at once. A request that has come in
+    // whole keeps its place until its answer has gone, and is passed over there, so that each request moves its
+    // connection once, and no place is made anew.
     void Waits(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
-        if (watch.waits)
-            m_waiting.erase(watch.place);
-        watch.place = m_waiting.insert(m_waiting.end(), &watch);
+        if (!watch.placed) {
+            watch.place = m_waiting.insert(m_waiting.end(), &watch);
+            watch.placed = true;
+        } else {
+            m_waiting.splice(m_waiting.end(), watch.waits ? m_waiting : m_others, watch.place);
+        }
         watch.waits = true;
     }
 
-    void WaitsNoMore(Watch& watch)
+    void Unplace(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
-        if (std::exchange(watch.waits, false))
-            m_waiting.erase(watch.place);
+        if (watch.placed)
+            (watch.waits ? m_waiting : m_others).erase(watch.place);
     }
 
     // With the lock of the watches: closes the connection that has waited longest. Those whose handlers work or whose
-    // answers go are left alone.
+    // answers go are left alone, and wait among the others until they wait for bytes again.
     void MakeRoom()
     {
         const std::lock_guard lock(m_orderMutex);
         while (!m_waiting.empty()) {
             Watch& oldest = *m_waiting.front();
-            m_waiting.pop_front();
+            m_others.splice(m_others.end(), m_waiting, m_waiting.begin());
             oldest.waits = false;
-            if (!oldest.cut)
+            const auto phase = oldest.phase.load();
+            if (!oldest.cut && (phase == Phase::Head || phase == Phase::Body))
                 return Cut(oldest);
         }
     }
@@ -395,8 +405,7 @@ private:
     MHD_Result Give(MHD_Connection* connection, Watch* watch, Response response)
     {
         if (watch) {
-            WaitsNoMore(*watch);
-            watch->takenBefore = BytesTaken(watch->socket);
+            watch->takenBefore = Uncounted;
             watch->phaseSince = Now();
             watch->phase = Phase::Answer;
         }
@@ -468,6 +477,9 @@ private:
         if (!cancelled) {
             try {
                 exchange.answer = Answer(exchange);
+                // Its memory goes back here, on the thread that took it, rather than on the network's thread, which
+                // is the busier one and would wait for this thread's allocator.
+                request = {};
             } catch (const AskAgainLater& later) {
                 // The connection keeps resting, and no thread waits for it. However many wait, asking them again costs
                 // the handlers no more than asking a thousand at the delay that they want.
@@ -515,7 +527,6 @@ private:
     // The request is in. Any byte that comes from now on belongs to the next one.
     void HandlerBegins(Watch& watch)
     {
-        WaitsNoMore(watch);
         if (watch.consumed != Uncounted && !watch.chunked && watch.headSize > 0)
             watch.consumed += watch.headSize + watch.bodyBytes;
         else
@@ -576,12 +587,19 @@ private:
                 watch.nextFirstByteAt = std::max(since, lastRound);
             if (watch.phase != Phase::Answer || m_limits.answerTime <= 0ms)
                 return false;
-            const qint64 elapsed = now - since;
-            if (elapsed < m_limits.answerTime.count())
+            // Asking the system what the reader has taken costs a call that every answer would pay if it were asked
+            // when the answer is given, and most answers are gone before a round comes. So the reader's pace is
+            // counted from the first round that sees its answer.
+            if (watch.takenBefore == Uncounted) {
+                watch.takenSince = now;
+                watch.takenBefore = BytesTaken(watch.socket);
+                return false;
+            }
+            if (now - since < m_limits.answerTime.count())
                 return false;
             const quint64 taken = BytesTaken(watch.socket) - watch.takenBefore;
-            return static_cast<qint64>(taken) < m_limits.minimumRate * elapsed / 1000 && watch.phase == Phase::Answer
-                && watch.phaseSince == since;
+            return static_cast<qint64>(taken) < m_limits.minimumRate * (now - watch.takenSince) / 1000
+                && watch.phase == Phase::Answer && watch.phaseSince == since;
         }
         }
         return false;
@@ -603,6 +621,7 @@ private:
 
     std::mutex m_orderMutex; // taken after the other, if both are
     std::list<Watch*> m_waiting;
+    std::list<Watch*> m_others;
     bool m_sweeperStops = false;
     std::thread m_sweeper;
 };

@@ -7,7 +7,12 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +86,10 @@ QString FindFile(const QString& path)
                                                                                                      : QString();
 }
 
-QByteArray ReadFile(const QString& path)
+namespace {
+
+// Reads the file at the spelling given, and tells what it was when it was read.
+QByteArray ReadSpelled(const QString& path, struct stat& status)
 {
     // Not QFile: every page reads several small files, and this needs half the system calls.
     int file = -1;
@@ -93,7 +101,6 @@ QByteArray ReadFile(const QString& path)
         throw Error(ErrorCode::FileNotFound, QStringLiteral("Cannot open '%1'.").arg(path));
     const auto closer = qScopeGuard([file] { ::close(file); });
 
-    struct stat status = {};
     if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
         throw Error(ErrorCode::FileNotFound, QStringLiteral("'%1' is not a file.").arg(path));
 
@@ -109,11 +116,103 @@ QByteArray ReadFile(const QString& path)
     return contents;
 }
 
-QString ReadTextFile(const QString& path)
+QString TextOf(const QByteArray& contents)
 {
-    const auto contents = ReadFile(path);
     const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
     return QString::fromUtf8(QByteArrayView(contents).sliced(contents.startsWith(byteOrderMark) ? 3 : 0));
+}
+
+// Every page reads its templates afresh, so that an edited one shows at once. Opening, reading and decoding them
+// cost a quarter of serving a page, so the text of a small file is kept, and used again for as long as the file's
+// identity, size and times have not changed. A file changed within the last few seconds is not kept: the system's
+// clock of file times is coarse, and a second change in the same tick would not show.
+class KeptTexts
+{
+public:
+    std::optional<QString> Find(const QString& path, const struct stat& status) const
+    {
+        const std::shared_lock lock(m_mutex);
+        const auto found = m_texts.constFind(path);
+        if (found == m_texts.cend() || !IsSame(found->status, status))
+            return std::nullopt;
+        return found->text;
+    }
+
+    void Keep(const QString& path, const struct stat& status, const QString& text)
+    {
+        if (status.st_size > LargestKept || IsRecent(status))
+            return;
+        const std::lock_guard lock(m_mutex);
+        if (const auto former = m_texts.constFind(path); former != m_texts.cend())
+            m_bytes -= former->status.st_size;
+        if (m_bytes + status.st_size > MostKept) {
+            m_texts.clear();
+            m_bytes = 0;
+        }
+        m_texts.insert(path, {status, text});
+        m_bytes += status.st_size;
+    }
+
+private:
+    static constexpr qint64 LargestKept = 256 << 10;
+    static constexpr qint64 MostKept = 8 << 20;
+    static constexpr time_t RecentSeconds = 3;
+
+    struct Kept
+    {
+        struct stat status;
+        QString text;
+    };
+
+    static bool IsSame(const struct stat& kept, const struct stat& now)
+    {
+        const auto sameTime = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return kept.st_dev == now.st_dev && kept.st_ino == now.st_ino && kept.st_size == now.st_size
+            && sameTime(kept.st_mtim, now.st_mtim) && sameTime(kept.st_ctim, now.st_ctim);
+    }
+
+    static bool IsRecent(const struct stat& status)
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec) > now.tv_sec - RecentSeconds;
+    }
+
+    mutable std::shared_mutex m_mutex;
+    QHash<QString, Kept> m_texts;
+    qint64 m_bytes = 0;
+};
+
+KeptTexts& Kept()
+{
+    static KeptTexts texts;
+    return texts;
+}
+
+} // namespace
+
+QByteArray ReadFile(const QString& path)
+{
+    struct stat status = {};
+    return ReadSpelled(path, status);
+}
+
+QString ReadTextFile(const QString& path)
+{
+    struct stat status = {};
+    bool found = false;
+    const auto spelled = TrySpellings(path, [&](const QString& spelling) {
+        return found = ::stat(spelling.toUtf8().constData(), &status) == 0;
+    });
+    if (!found)
+        return TextOf(ReadSpelled(path, status));
+    if (auto kept = Kept().Find(spelled, status))
+        return *std::move(kept);
+    auto text = TextOf(ReadSpelled(spelled, status));
+    Kept().Keep(spelled, status, text);
+    return text;
 }
 
 void ReplaceFile(const QString& path, QByteArrayView contents)

@@ -173,15 +173,21 @@ void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Sea
     Ended ended; // released after the lock: ending an instance may take a while
     {
         const std::lock_guard lock(m_mutex);
-        Ended refiled;
-        if (const auto former = m_entries.constFind(formerToken); former != m_entries.cend())
-            Remove(PoolOf((*former)->loggedIn), *former, refiled);
-        if (seat->token.isEmpty())
-            return;
         const auto& session = seat->visitor.session;
         const bool loggedIn = session.IsLoggedIn();
         auto& pool = PoolOf(loggedIn);
-        Add(pool, {seat->token, seat, loggedIn, session.Owner(), TickCount(), {}});
+        const auto former = m_entries.constFind(formerToken);
+        if (former != m_entries.cend() && seat->token == formerToken && (*former)->loggedIn == loggedIn
+            && (*former)->owner == session.Owner()) {
+            Touch(pool, *former);
+        } else {
+            Ended refiled;
+            if (former != m_entries.cend())
+                Remove(PoolOf((*former)->loggedIn), *former, refiled);
+            if (seat->token.isEmpty())
+                return;
+            Add(pool, {seat->token, seat, loggedIn, session.Owner(), TickCount(), {}});
+        }
         Trim(pool, session.Owner(), ended);
         Trim(PoolOf(!loggedIn), {}, ended);
     }
@@ -211,6 +217,20 @@ void SessionStore::Add(Pool& pool, Entry entry)
     entryAt->inOwnQueue = own.insert(own.end(), entryAt);
     pool.holdings.insert(HoldingOf(owner, own));
     m_entries.insert(entryAt->token, entryAt);
+}
+
+// What Remove and Add would do for a session that comes back as it was, without giving up and making its nodes, which
+// each request would otherwise do under the store's lock.
+void SessionStore::Touch(Pool& pool, Queue::iterator entry)
+{
+    auto& own = pool.owners.find(entry->owner).value();
+    auto holding = pool.holdings.extract(HoldingOf(entry->owner, own));
+    entry->lastUse = TickCount();
+    entry->order = ++m_filed;
+    pool.queue.splice(pool.queue.end(), pool.queue, entry);
+    own.splice(own.end(), own, entry->inOwnQueue);
+    holding.value() = HoldingOf(entry->owner, own);
+    pool.holdings.insert(std::move(holding));
 }
 
 void SessionStore::Remove(Pool& pool, Queue::iterator entry, Ended& ended)

@@ -92,6 +92,7 @@ private:
     static void GiveBack(Seat& seat);
     void File(const QByteArray& formerToken, const std::shared_ptr<Seat>& seat);
     void Add(Pool& pool, Entry entry);
+    void Touch(Pool& pool, Queue::iterator entry);
     void Remove(Pool& pool, Queue::iterator entry, Ended& ended);
     void Trim(Pool& pool, const QString& owner, Ended& ended);
     Pool& PoolOf(bool loggedIn) { return loggedIn ? m_loggedIn : m_anonymous; }

@@ -91,10 +91,12 @@ TEST(SessionStore, SessionsEndWhenIdle)
     ManualClock clock;
     SessionStore store({.idleTime = 20min});
     const auto token = store.Visit({}, Here, LogIn);
+    store.Visit({}, Here, LogIn);
     for (int visit = 0; visit < 3; ++visit) {
         clock.Advance(19min);
         EXPECT_TRUE(Knows(store, token));
     }
+    EXPECT_EQ(store.Count(), 1u) << "a session that ended was kept behind one in use";
     clock.Advance(20min);
     EXPECT_FALSE(Knows(store, token));
 }

@@ -2,6 +2,7 @@
 #include "platform/core/command_line.h"
 #include "platform/core/error.h"
 #include "platform/core/password_prompt.h"
+#include "platform/http/handler_pool.h"
 #include "platform/http/listener.h"
 #include "webserver/application/settings.h"
 #include "webserver/content/dll_resource.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 using namespace vellum;
 using namespace vellum::webserver;
@@ -25,9 +28,19 @@ void RequireApplication(const AppFolder& app)
     }
 }
 
+// The handlers that work at once keep an allocator arena each, and the threads beyond them, which mostly wait for the
+// archive, share those. Left alone, each of the scores of threads that a crowd of waiting logins starts would keep an
+// arena of its own, and what the sessions made there left behind when they ended would stay with it: a few crowds of
+// sessions grew the server by a fifth to a third.
+void ShareAllocatorArenas()
+{
+    mallopt(M_ARENA_MAX, static_cast<int>(http::HandlerPool::DefaultWorking()));
+}
+
 void Serve(const AppFolder& app, const http::Endpoint& endpoint)
 {
     RequireApplication(app);
+    ShareAllocatorArenas();
     const StopSignal stop;
     pages::Site site(PageApplication(app));
     cInifile settings(app.SettingsFile());

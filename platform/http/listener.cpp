@@ -123,15 +123,61 @@ Watch* WatchOf(MHD_Connection* connection)
     return info ? static_cast<Watch*>(info->socket_context) : nullptr;
 }
 
+// An answer as the library takes it. It is put together on the thread that made it, since the threads of the network
+// are the busier ones.
+class Prepared
+{
+public:
+    explicit Prepared(Response response)
+        : m_status(static_cast<unsigned>(response.status))
+    {
+        // The body is handed over rather than copied; it can be a million samples.
+        auto body = std::make_unique<QByteArray>(std::move(response.body));
+        m_answer = MHD_create_response_from_buffer_with_free_callback_cls(
+            body->size(), const_cast<char*>(body->constData()),
+            [](void* owned) { delete static_cast<QByteArray*>(owned); }, body.get());
+        if (!m_answer)
+            return;
+        std::ignore = body.release();
+        // The library refuses a header with a line break in it, so a value cannot add headers of its own.
+        for (const Header& header : std::as_const(response.headers))
+            MHD_add_response_header(m_answer, header.name.constData(), header.value.constData());
+    }
+    ~Prepared()
+    {
+        if (m_answer)
+            MHD_destroy_response(m_answer);
+    }
+    Prepared(Prepared&& other) noexcept
+        : m_status(other.m_status)
+        , m_answer(std::exchange(other.m_answer, nullptr))
+    {
+    }
+    Prepared& operator=(Prepared&&) = delete;
+    Q_DISABLE_COPY(Prepared)
+
+    MHD_Result QueueOn(MHD_Connection* connection)
+    {
+        if (!m_answer)
+            return MHD_NO;
+        return MHD_queue_response(connection, m_status, m_answer);
+    }
+
+private:
+    unsigned m_status;
+    MHD_Response* m_answer = nullptr;
+};
+
 // One request, from the end of its head until it is answered.
 struct Exchange
 {
     const Listener::Handler* handler;
+    MHD_Connection* connection;
     Watch* watch;
     Request request;
     bool tooLarge = false;
     // Given by the handler's thread before it hands the connection back.
-    std::optional<Response> answer;
+    std::optional<Prepared> answer;
 };
 
 Response Answer(const Exchange& exchange)
@@ -172,25 +218,6 @@ bool HasHungUp(int socket)
 {
     pollfd polled{.fd = socket, .events = POLLRDHUP};
     return socket >= 0 && poll(&polled, 1, 0) > 0 && (polled.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-}
-
-MHD_Result Send(MHD_Connection* connection, Response response)
-{
-    // The body is handed over rather than copied; it can be a million samples.
-    auto body = std::make_unique<QByteArray>(std::move(response.body));
-    MHD_Response* answer = MHD_create_response_from_buffer_with_free_callback_cls(
-        body->size(), const_cast<char*>(body->constData()), [](void* owned) { delete static_cast<QByteArray*>(owned); },
-        body.get());
-    if (!answer)
-        return MHD_NO;
-    std::ignore = body.release();
-
-    // The library refuses a header with a line break in it, so a value cannot add headers of its own.
-    for (const Header& header : std::as_const(response.headers))
-        MHD_add_response_header(answer, header.name.constData(), header.value.constData());
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
-    MHD_destroy_response(answer);
-    return queued;
 }
 
 Response TooLarge()
@@ -402,14 +429,14 @@ private:
     }
 
     // Gives the answer, whose reader the sweeper watches from now on.
-    MHD_Result Give(MHD_Connection* connection, Watch* watch, Response response)
+    MHD_Result Give(MHD_Connection* connection, Watch* watch, Prepared answer)
     {
         if (watch) {
             watch->takenBefore = Uncounted;
             watch->phaseSince = Now();
             watch->phase = Phase::Answer;
         }
-        return Send(connection, std::move(response));
+        return answer.QueueOn(connection);
     }
 
     // Called once for the head, once for each piece of the body, once more at its end, and again when resumed.
@@ -419,7 +446,7 @@ private:
         auto& daemon = *static_cast<Daemon*>(self);
         if (!*state) {
             auto* watch = WatchOf(connection);
-            auto* exchange = new Exchange{&daemon.m_handler, watch};
+            auto* exchange = new Exchange{&daemon.m_handler, connection, watch};
             *state = exchange;
             Request& request = exchange->request;
             request.target = watch ? std::move(watch->target) : QByteArray(path);
@@ -429,7 +456,7 @@ private:
             exchange->tooLarge = length > quint64(daemon.m_limits.bodySize);
             if (watch)
                 daemon.BodyBegins(connection, *watch, announced ? length : Uncounted);
-            return exchange->tooLarge ? daemon.Give(connection, watch, TooLarge()) : MHD_YES;
+            return exchange->tooLarge ? daemon.Give(connection, watch, Prepared(TooLarge())) : MHD_YES;
         }
 
         auto& exchange = *static_cast<Exchange*>(*state);
@@ -449,23 +476,25 @@ private:
             // What the rest of the stream holds is not known.
             if (watch)
                 watch->consumed = Uncounted;
-            return daemon.Give(connection, watch, TooLarge());
+            return daemon.Give(connection, watch, Prepared(TooLarge()));
         }
         if (watch)
             daemon.HandlerBegins(*watch);
         // The connection rests until the handler's thread hands it back with the answer.
         MHD_suspend_connection(connection);
         if (!daemon.m_handlers.Post(
-                [&daemon, connection, &exchange](bool cancelled) { daemon.Run(connection, exchange, cancelled); })) {
-            exchange.answer = Stopping();
+                // Two references, which the job keeps without taking memory for them.
+                [&daemon, &exchange](bool cancelled) { daemon.Run(exchange, cancelled); })) {
+            exchange.answer.emplace(Stopping());
             MHD_resume_connection(connection);
         }
         return MHD_YES;
     }
 
     // On a handler's thread, once or, while the handler asks again later, again and again.
-    void Run(MHD_Connection* connection, Exchange& exchange, bool cancelled)
+    void Run(Exchange& exchange, bool cancelled)
     {
+        MHD_Connection* connection = exchange.connection;
         auto& request = exchange.request;
         // What the library keeps of the head stays put while the connection rests.
         if (!cancelled && !request.arrived) {
@@ -476,7 +505,7 @@ private:
         }
         if (!cancelled) {
             try {
-                exchange.answer = Answer(exchange);
+                exchange.answer.emplace(Answer(exchange));
                 // Its memory goes back here, on the thread that took it, rather than on the network's thread, which
                 // is the busier one and would wait for this thread's allocator.
                 request = {};
@@ -485,13 +514,13 @@ private:
                 // the handlers no more than asking a thousand at the delay that they want.
                 const auto delay = later.delay * std::max(1, m_later.Waiting() / MostAskedAtTheirDelay);
                 if (m_later.Post(
-                        delay, [this, connection, &exchange](bool cancelled) { Run(connection, exchange, cancelled); }))
+                        delay, [this, &exchange](bool cancelled) { Run(exchange, cancelled); }))
                     return;
                 cancelled = true;
             }
         }
         if (cancelled)
-            exchange.answer = Stopping();
+            exchange.answer.emplace(Stopping());
         MHD_resume_connection(connection);
     }
 

@@ -513,8 +513,7 @@ private:
                 // The connection keeps resting, and no thread waits for it. However many wait, asking them again costs
                 // the handlers no more than asking a thousand at the delay that they want.
                 const auto delay = later.delay * std::max(1, m_later.Waiting() / MostAskedAtTheirDelay);
-                if (m_later.Post(
-                        delay, [this, &exchange](bool cancelled) { Run(exchange, cancelled); }))
+                if (m_later.Post(delay, [this, &exchange](bool cancelled) { Run(exchange, cancelled); }))
                     return;
                 cancelled = true;
             }

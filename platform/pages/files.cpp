@@ -12,8 +12,8 @@
 #include <shared_mutex>
 
 #include <fcntl.h>
-#include <time.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace vellum::pages {
@@ -185,7 +185,7 @@ private:
     qint64 m_bytes = 0;
 };
 
-KeptTexts& Kept()
+KeptTexts& SharedTexts()
 {
     static KeptTexts texts;
     return texts;
@@ -203,15 +203,14 @@ QString ReadTextFile(const QString& path)
 {
     struct stat status = {};
     bool found = false;
-    const auto spelled = TrySpellings(path, [&](const QString& spelling) {
-        return found = ::stat(spelling.toUtf8().constData(), &status) == 0;
-    });
+    const auto spelled = TrySpellings(
+        path, [&](const QString& spelling) { return found = ::stat(spelling.toUtf8().constData(), &status) == 0; });
     if (!found)
         return TextOf(ReadSpelled(path, status));
-    if (auto kept = Kept().Find(spelled, status))
+    if (auto kept = SharedTexts().Find(spelled, status))
         return *std::move(kept);
     auto text = TextOf(ReadSpelled(spelled, status));
-    Kept().Keep(spelled, status, text);
+    SharedTexts().Keep(spelled, status, text);
     return text;
 }
 

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace vellum::test {
@@ -77,6 +78,24 @@ int StoredNumber(Channel& channel, int itemId)
         EXPECT_EQ(attribute.element.name.section('/', 0, 0).toInt(), number) << "half a save";
     return number;
 }
+
+// A site whose archive runs as a program of its own, to be frozen and thawed, beside its page server at `server`.
+struct FreezableSite
+{
+    FreezableSite()
+    {
+        site.archive.Stop();
+        archive.emplace("vellum-archive", QStringList{"serve", "--db", site.archive.DatabasePath()});
+        site.folder.Set("Server", "Server", archive->Url());
+        pages.emplace("vellum-server", QStringList{"--app", site.folder.app.Path()});
+        server = pages->Url().mid(qstrlen("http://"));
+    }
+
+    TestSite site;
+    std::optional<ServerProcess> archive;
+    std::optional<ServerProcess> pages;
+    QString server;
+};
 
 // How the Login page, which needs no archive, came to another computer (127.0.7.2) while the archive was frozen.
 struct LoginPageWatch
@@ -245,12 +264,10 @@ TEST(Kill, WaitingLogins)
 {
     constexpr int Crowd = 120;
     constexpr auto Frozen = 30s;
-    TestSite site;
-    site.archive.Stop();
-    ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
-    site.folder.Set("Server", "Server", archive.Url());
-    const ServerProcess pages("vellum-server", {"--app", site.folder.app.Path()});
-    const auto server = pages.Url().mid(qstrlen("http://"));
+    FreezableSite frozen;
+    auto& site = frozen.site;
+    auto& archive = *frozen.archive;
+    const auto& server = frozen.server;
     const auto logLines = [&](const QString& text) {
         const auto* log = "VellumWebServer.log";
         return QFile::exists(site.folder.PathOf(log)) ? site.folder.Read(log).count(", Login, engineer " + text + ", ")
@@ -315,12 +332,9 @@ TEST(Kill, WaitingSession)
 {
     constexpr int Crowd = 100;
     constexpr auto Frozen = 30s;
-    TestSite site;
-    site.archive.Stop();
-    ServerProcess archive("vellum-archive", {"serve", "--db", site.archive.DatabasePath()});
-    site.folder.Set("Server", "Server", archive.Url());
-    const ServerProcess pages("vellum-server", {"--app", site.folder.app.Path()});
-    const auto server = pages.Url().mid(qstrlen("http://"));
+    FreezableSite frozen;
+    auto& archive = *frozen.archive;
+    const auto& server = frozen.server;
 
     Trial trial;
     LoginPageWatch loginPage;

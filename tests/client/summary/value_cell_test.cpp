@@ -264,6 +264,9 @@ TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
     EXPECT_EQ(PickerPeriod(), "0 Minutes");
     TypeText("1x205");
     EXPECT_EQ(PickerPeriod(), "120 Minutes");
+    Press(Qt::Key_Home);
+    TypeText("9");
+    EXPECT_EQ(PickerPeriod(), "120 Minutes");
 
     Press(Qt::Key_A, Qt::ControlModifier);
     Press(Qt::Key_Backspace);

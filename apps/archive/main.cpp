@@ -139,7 +139,16 @@ void Serve(const QStringList& arguments)
                                          "At most this many open connections from one address, 0 for no limit, as "
                                          "behind a reverse proxy",
                                          "N", http::DefaultConnectionsPerAddress);
-    parser.addOptions({listenOption, simulateOption, cellsOption, storeOption, waitOption, perAddressOption});
+    const auto networkOption = option("network-threads",
+                                      "Threads that read and write the connections, 0 for as many as the processors "
+                                      "that it may use call for",
+                                      "N", 0);
+    const auto handlerOption = option("handler-threads",
+                                      "Calls worked on at once while they are quick, 0 for as many as the processors "
+                                      "that it may use call for",
+                                      "N", 0);
+    parser.addOptions({listenOption, simulateOption, cellsOption, storeOption, waitOption, perAddressOption,
+                       networkOption, handlerOption});
     const auto path = Parse(parser, arguments);
     const auto endpoint = http::Endpoint::Parse(parser.value(listenOption));
     const archive::Capacity capacity{
@@ -147,7 +156,11 @@ void Serve(const QStringList& arguments)
         .storeConnections = static_cast<int>(Number(parser, storeOption, 1000)),
         .wait = std::chrono::seconds(Number(parser, waitOption, 3600)),
     };
-    const auto perAddress = static_cast<unsigned>(Number(parser, perAddressOption, 1'000'000, 0));
+    const http::Limits limits{
+        .connectionsPerAddress = static_cast<unsigned>(Number(parser, perAddressOption, 1'000'000, 0)),
+        .networkThreads = static_cast<unsigned>(Number(parser, networkOption, 1024, 0)),
+        .handlerThreads = static_cast<unsigned>(Number(parser, handlerOption, 1024, 0)),
+    };
 
     const auto simulated = parser.isSet(simulateOption) ? archive::OpenArchive(path) : nullptr;
     if (simulated && !sample::HoldsSamplePlant(*simulated))
@@ -157,7 +170,7 @@ void Serve(const QStringList& arguments)
 
     KeepMemoryBetweenRequests();
     const StopSignal stop;
-    const archive::Server server(path, endpoint, secrets::HashCost::Normal, capacity, perAddress);
+    const archive::Server server(path, endpoint, secrets::HashCost::Normal, capacity, limits);
     Print("vellum-archive: listening on http://" + server.Address().ToText());
     if (!simulated)
         return stop.Wait();

@@ -32,21 +32,24 @@ void RequireApplication(const AppFolder& app)
 // archive, share those. Left alone, each of the scores of threads that a crowd of waiting logins starts would keep an
 // arena of its own, and what the sessions made there left behind when they ended would stay with it: a few crowds of
 // sessions grew the server by a fifth to a third.
-void ShareAllocatorArenas()
+void ShareAllocatorArenas(unsigned working)
 {
-    mallopt(M_ARENA_MAX, static_cast<int>(http::HandlerPool::DefaultWorking()));
+    mallopt(M_ARENA_MAX, static_cast<int>(working ? working : http::HandlerPool::DefaultWorking()));
 }
 
 void Serve(const AppFolder& app, const http::Endpoint& endpoint)
 {
     RequireApplication(app);
-    ShareAllocatorArenas();
+    cInifile settings(app.SettingsFile());
+    const auto threads = ReadListenerThreads(settings);
+    ShareAllocatorArenas(threads.handlers);
     const StopSignal stop;
     pages::Site site(PageApplication(app));
-    cInifile settings(app.SettingsFile());
-    const http::Listener listener(
-        endpoint, [&site](const http::Request& request) { return site.Handle(request); },
-        {.bodySize = pages::Site::MaxBodySize, .connectionsPerAddress = ReadConnectionsPerAddress(settings)});
+    const http::Listener listener(endpoint, [&site](const http::Request& request) { return site.Handle(request); },
+                                  {.bodySize = pages::Site::MaxBodySize,
+                                   .connectionsPerAddress = ReadConnectionsPerAddress(settings),
+                                   .networkThreads = threads.network,
+                                   .handlerThreads = threads.handlers});
     std::printf("Serving the pages at http://%s/\n", qPrintable(listener.Address().ToText()));
     std::fflush(stdout);
     stop.Wait();

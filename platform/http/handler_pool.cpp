@@ -1,5 +1,7 @@
 #include "platform/http/handler_pool.h"
 
+#include "platform/http/processors.h"
+
 #include <algorithm>
 
 #include <pthread.h>
@@ -8,7 +10,7 @@ namespace vellum::http {
 
 unsigned HandlerPool::DefaultWorking()
 {
-    return std::max((std::thread::hardware_concurrency() + 1) / 2, 2u);
+    return SplitOf(UsableProcessors()).handlers;
 }
 
 HandlerPool::HandlerPool(unsigned threads, unsigned working, std::chrono::milliseconds idleTime)

@@ -31,8 +31,8 @@ public:
 
     static constexpr std::chrono::milliseconds Round{10};
 
-    // Half the processors: the other half is for the threads that read and write the connections, and for the system's
-    // own work on the network.
+    // The handlers' share of the processors that the process may use; the rest is for the threads that read and write
+    // the connections, and for the system's own work on the network.
     static unsigned DefaultWorking();
 
     explicit HandlerPool(unsigned threads, unsigned working = DefaultWorking(),

@@ -7,6 +7,7 @@
 #include "platform/http/delayed_jobs.h"
 #include "platform/http/handler_pool.h"
 #include "platform/http/listening_socket.h"
+#include "platform/http/processors.h"
 
 #include <QHash>
 
@@ -267,10 +268,18 @@ unsigned AllowedConnections(unsigned wanted)
 
 constexpr int MostAskedAtTheirDelay = 1000;
 
-// Threads that wait for the network. Each serves its share of the connections, and does little for each request.
-unsigned Pollers()
+// With the counts of threads that were left to the processors filled in. Each network thread serves its share of the
+// connections, and does little for each request.
+Limits WithThreads(Limits limits)
 {
-    return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+    if (limits.networkThreads == 0 || limits.handlerThreads == 0) {
+        const ThreadSplit split = SplitOf(UsableProcessors());
+        if (limits.networkThreads == 0)
+            limits.networkThreads = split.network;
+        if (limits.handlerThreads == 0)
+            limits.handlerThreads = split.handlers;
+    }
+    return limits;
 }
 
 } // namespace
@@ -281,14 +290,14 @@ public:
     Daemon(Endpoint endpoint, Handler handler, const Limits& limits)
         : m_endpoint(std::move(endpoint))
         , m_handler(std::move(handler))
-        , m_limits(limits)
+        , m_limits(WithThreads(limits))
         , m_capacity(AllowedConnections(std::max(limits.connections, 1u)))
     {
         constexpr unsigned Flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
         // clang-format off
         m_daemon = MHD_start_daemon(Flags, 0, nullptr, nullptr, &Daemon::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, OpenListeningSocket(m_endpoint),
-            MHD_OPTION_THREAD_POOL_SIZE, Pollers(),
+            MHD_OPTION_THREAD_POOL_SIZE, m_limits.networkThreads,
             MHD_OPTION_CONNECTION_LIMIT, m_capacity,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits.idleTime.count()),
             MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
@@ -639,7 +648,7 @@ private:
     unsigned m_capacity; // connections at once
     MHD_Daemon* m_daemon = nullptr;
 
-    HandlerPool m_handlers{m_limits.handlers};
+    HandlerPool m_handlers{m_limits.handlers, m_limits.handlerThreads};
     DelayedJobs m_later{m_handlers}; // requests that wait for their turn
 
     std::mutex m_watchMutex;

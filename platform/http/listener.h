@@ -33,9 +33,13 @@ struct Limits
     // or for the rest of the one it is sending.
     unsigned connections = 10000;
     unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
-    // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.
-    // Further requests wait their turn.
+    // Handlers that run at once, when they wait for something; while they are quick, `handlerThreads`. Further
+    // requests wait their turn.
     unsigned handlers = 64;
+    // Threads that read and write the connections, and handlers that work at once while they are quick; 0 for as many
+    // as the processors that the process may use call for (SplitOf).
+    unsigned networkThreads = 0;
+    unsigned handlerThreads = 0;
     // A connection is closed when a request's head has not all come this long after its first byte, or when nothing
     // comes or goes for the idle time: between requests, or in the middle of one. Handlers have all the time they take.
     std::chrono::milliseconds headTime{10000};

@@ -143,6 +143,7 @@ TEST_F(Program, MistakeGetsOneClearLine)
         {"serve --db missing.db", "no archive"},
         {"serve --db archive.db --simulate", "--sample"},
         {"serve --db archive.db --connections-per-address many", "whole number"},
+        {"serve --db archive.db --network-threads 1025", "from 0 to 1024"},
         {"serve --db archive.db --listen " + address, "127.0.0.1"},
         {"passwd --db archive.db nobody", "no user"},
         {"passwd --db archive.db QRXSysAdmin", "1 to 1024"},

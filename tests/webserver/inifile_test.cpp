@@ -89,6 +89,7 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
 
     const QString timeOutRange = "a whole number of seconds from 1 to 3600";
     const QString limitRange = "a whole number from 0 to 1000000";
+    const QString threadRange = "a whole number from 0 to 1024";
     struct Case
     {
         const char* key;
@@ -111,18 +112,32 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
         {"ConnectionsPerAddress", "many", 256, limitRange},
         {"ConnectionsPerAddress", "1000001", 256, limitRange},
         {"ConnectionsPerAddress", "", 256, inRange},
+        {"NetworkThreads", "12", 12, inRange},
+        {"NetworkThreads", "1025", 0, threadRange},
+        {"HandlerThreads", " 1024 ", 1024, inRange},
+        {"HandlerThreads", "all", 0, threadRange},
+        {"HandlerThreads", "", 0, inRange},
+    };
+    const auto valueOf = [&](const QString& key) -> qint64 {
+        if (key == "ArchiveTimeOut")
+            return timeOut().count();
+        if (key == "ConnectionsPerAddress")
+            return ReadConnectionsPerAddress(m_file);
+        const auto threads = ReadListenerThreads(m_file);
+        return key == "NetworkThreads" ? threads.network : threads.handlers;
+    };
+    const auto defaultOf = [](const QString& key) {
+        return key == "ArchiveTimeOut" ? 5 : key == "ConnectionsPerAddress" ? 256 : 0;
     };
     for (const auto& [key, text, read, range] : cases) {
         m_file.Write("Settings", key, text);
         for (int time = 0; time < 2; ++time) {
-            const qint64 value =
-                key == QString("ArchiveTimeOut") ? timeOut().count() : ReadConnectionsPerAddress(m_file);
-            EXPECT_EQ(value, read) << key << '=' << text;
+            EXPECT_EQ(valueOf(key), read) << key << '=' << text;
         }
         const auto warning =
             QString("Vellum.Client.WebServer|1|%1=%2 in %3 is not %4, so the default %5 is used.")
                 .arg(key, QString(text).trimmed(), m_folder.app.PathOf("test.ini").replace('\\', '/'), range)
-                .arg(key == QString("ArchiveTimeOut") ? 5 : 256);
+                .arg(defaultOf(key));
         EXPECT_EQ(told, range.isEmpty() ? QStringList() : QStringList(warning)) << key << '=' << text;
         told.clear();
     }

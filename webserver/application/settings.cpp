@@ -37,6 +37,7 @@ constexpr TemplateSetting TemplateSettings[] = {
 
 constexpr qint32 MostArchiveTimeOut = 3600;
 constexpr qint32 MostConnectionsPerAddress = 1'000'000;
+constexpr qint32 MostThreads = 1024;
 
 // Every session reads the settings as it begins, so a value out of range is told once, and again only after it was
 // mended or changed. Keyed by the file too, since one process may serve several folders.
@@ -115,6 +116,15 @@ unsigned ReadConnectionsPerAddress(cInifile& file)
     return static_cast<unsigned>(ReadWholeNumber(file, "ConnectionsPerAddress", 0, MostConnectionsPerAddress,
                                                  QString("a whole number from 0 to %1").arg(MostConnectionsPerAddress),
                                                  http::DefaultConnectionsPerAddress));
+}
+
+ListenerThreads ReadListenerThreads(cInifile& file)
+{
+    const auto read = [&](const char* key) {
+        return static_cast<unsigned>(
+            ReadWholeNumber(file, key, 0, MostThreads, QString("a whole number from 0 to %1").arg(MostThreads), 0));
+    };
+    return {read("NetworkThreads"), read("HandlerThreads")};
 }
 
 } // namespace vellum::webserver

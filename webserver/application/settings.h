@@ -39,5 +39,13 @@ ArchiveAddress ReadArchiveAddress(cInifile& file);
 // For the listener, when the server starts: at most this many open connections from one address, 0 for no limit, up to
 // a million.
 unsigned ReadConnectionsPerAddress(cInifile& file);
+// For the listener too: its network threads and the handlers that work at once, up to 1024 each; 0 for as many as the
+// processors that the server may use call for.
+struct ListenerThreads
+{
+    unsigned network = 0;
+    unsigned handlers = 0;
+};
+ListenerThreads ReadListenerThreads(cInifile& file);
 
 } // namespace vellum::webserver

@@ -128,12 +128,14 @@ unsigned UsableProcessors()
 }
 
 // A page takes its handler about twice the time that reading its request and writing its answer take the network
-// threads, the system's own work on the sockets included, so a third of the processors go to the network.
+// threads, the system's own work on the sockets included, so a third of the processors go to the network and two
+// thirds to the handlers, each rounded up: a side cut to fewer threads than its share of the work leaves processors
+// idle that the other side cannot take up. From four processors on, two or more threads read and write, so that a
+// network thread that the system puts aside holds up only its own connections.
 ThreadSplit SplitOf(unsigned processors)
 {
     const unsigned usable = std::max(processors, 1u);
-    const unsigned network = std::max((usable + 1) / 3, 1u);
-    return {network, std::max(usable - network, 1u)};
+    return {(usable + 2) / 3, (2 * usable + 2) / 3};
 }
 
 } // namespace vellum::http

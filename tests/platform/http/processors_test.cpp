@@ -91,14 +91,16 @@ TEST(Processors, TheSplitGrowsWithThemAndStartsNoMoreThanTheyCanUse)
         const ThreadSplit split = SplitOf(processors);
         EXPECT_GE(split.network, 1u) << processors;
         EXPECT_GE(split.handlers, 1u) << processors;
-        EXPECT_LE(split.network + split.handlers, std::max(processors, 2u)) << processors;
+        EXPECT_LE(split.network + split.handlers, processors + 1) << processors;
         EXPECT_GE(split.network, before.network) << processors;
         EXPECT_GE(split.handlers, before.handlers) << processors;
         before = split;
     }
-    // Connections are not all read and written on a few threads of a large machine.
+    // Connections are not all read and written on a few threads of a large machine, nor on one of a small one.
     EXPECT_GE(SplitOf(64).network, 16u);
-    EXPECT_GE(SplitOf(64).handlers, 16u);
+    EXPECT_GE(SplitOf(64).handlers, 32u);
+    EXPECT_EQ(SplitOf(4).network, 2u);
+    EXPECT_EQ(SplitOf(1).network + SplitOf(1).handlers, 2u);
 }
 
 TEST(Processors, AListenerStartsThreadsForTheProcessorsItMayRunOnUnlessTold)

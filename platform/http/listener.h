@@ -48,7 +48,8 @@ struct Limits
     qsizetype minimumRate = 64 << 10;
 };
 
-// Serves from its construction to its destruction, which waits for the handlers that are running.
+// Serves from its construction to its destruction, which waits for the handlers that are running, and then, for an
+// answer's time at most, for their answers to reach their callers.
 class Listener
 {
 public:

@@ -508,8 +508,11 @@ TEST(Http, RefusesConnectionsBeyondTheLimitOfAnAddress)
     EXPECT_TRUE(WaitUntil([&] { return RawConnection(listener).Ask() == 200; }, 5s));
 }
 
+// The running request's answer is far larger than the system keeps for a connection, and is read only once its
+// handler has ended, so that it is still on its way while the listener stops.
 TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
 {
+    const QByteArray large(32 << 20, 'x');
     QSemaphore gate;
     QSemaphore entered;
     auto listener = std::make_unique<Listener>(
@@ -517,26 +520,57 @@ TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
         [&](const Request&) {
             entered.release();
             gate.acquire();
-            return Response();
+            return Response{Status::Ok, {}, large};
         },
         Limits{.handlers = 1});
     const auto url = UrlOf(*listener);
-    std::jthread running([&] { EXPECT_EQ(Client(url, 30s).Send({}).status, Status::Ok); });
+    RawConnection running(*listener, "127.0.0.1", 16 << 10);
+    running.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(entered.tryAcquire(1, 10000));
     const QSemaphoreReleaser openAtTheEnd(gate);
-    std::jthread waiting([&] { EXPECT_EQ(Client(url, 10s).Send({}).status, Status::ServiceUnavailable); });
-    std::this_thread::sleep_for(300ms);
 
+    // Whether it still waits its turn when the stop begins, or comes after, it is refused at once.
+    Status waited{};
+    std::optional<Error> waitingFailed;
+    std::jthread waiting([&] { waitingFailed = Attempt([&] { waited = Client(url, 10s).Send({}).status; }); });
     std::atomic<bool> stopped = false;
     std::jthread stopping([&] {
         listener.reset();
         stopped = true;
     });
     waiting.join();
-    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(waitingFailed) << waitingFailed->Description().toStdString();
+    EXPECT_EQ(waited, Status::ServiceUnavailable);
+    EXPECT_FALSE(stopped) << "the stop did not wait for the running handler";
+
     gate.release();
+    EXPECT_EQ(running.Answer(), 200);
+    EXPECT_GT(running.Drain(), large.size()) << "the stop cut the running request's answer short";
     stopping.join();
     EXPECT_TRUE(stopped);
+}
+
+// A reader that takes nothing, and is never cut for it, holds up a stop for an answer's time only.
+TEST(Http, AStopWaitsForAnAnswerOnlySoLong)
+{
+    const QByteArray large(32 << 20, 'x');
+    auto listener = std::make_unique<Listener>(
+        Endpoint{},
+        [&](const Request&) {
+            return Response{Status::Ok, {}, large};
+        },
+        Limits{.answerTime = 300ms, .minimumRate = 0});
+    RawConnection stalled(*listener, "127.0.0.1", 16 << 10);
+    stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 5s)) << "no answer was given";
+    std::atomic<bool> stopped = false;
+    std::jthread stopping([&] {
+        listener.reset();
+        stopped = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return stopped.load(); }, 5s)) << "the stop waited for the reader";
+    // Lets the stop end, if it waited.
+    std::ignore = WaitUntil([&] { return stalled.Drain() >= 0 && stopped; });
 }
 
 // Requests that wait for their turn are put aside without a thread: with two handlers, forty of them hold up nobody,
@@ -564,7 +598,6 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
         },
         Limits{.handlers = 2});
     const auto url = UrlOf(*listener);
-    // A listener that stops may close a connection before its refusal is out.
     const auto wait = [&](Status expected) {
         std::vector<std::jthread> callers;
         for (int caller = 0; caller < Waiting; ++caller)
@@ -572,7 +605,8 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
                 const auto target = "/turn?" + QByteArray::number(caller);
                 Status status{};
                 const auto error = Attempt([&] { status = Client(url, 30s).Send({"GET", target}).status; });
-                EXPECT_TRUE(error ? expected == Status::ServiceUnavailable : status == expected) << target.data();
+                EXPECT_FALSE(error) << target.data() << ": " << error->Description().toStdString();
+                EXPECT_EQ(status, expected) << target.data();
             });
         return callers;
     };

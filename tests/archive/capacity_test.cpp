@@ -134,13 +134,15 @@ TEST(CellBudget, RefusesAsBusyAtTheDeadline)
     CellBudget budget(100);
     CellBudget::Reservation holder(budget, In(Long));
     holder.Spend(80);
-    CellBudget::Reservation reservation(budget, In(200ms));
+    // Started before the deadline is taken, so that however long the thread is kept from running, the wait is timed
+    // whole.
     QElapsedTimer timer;
     timer.start();
+    CellBudget::Reservation reservation(budget, In(200ms));
     const auto error = Attempt([&] { reservation.WaitFor(50); });
     ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
     EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
-    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_GE(timer.elapsed(), 200);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(budget.Waiting(), 0);
     EXPECT_EQ(budget.Free(), 20);

@@ -172,14 +172,11 @@ TEST(Http, StopsWhileItsThreadsAreAtWork)
 {
     const auto openFiles = [] { return QDir("/proc/self/fd").count(); };
     const auto filesBefore = openFiles();
-    const QDeadlineTimer deadline(5s);
-    int stopped = 0;
-    for (; !deadline.hasExpired(); ++stopped) {
+    for (int stop = 0; stop < 1000; ++stop) {
         const Listener listener({}, Echo);
         Client client(UrlOf(listener), 30s);
-        EXPECT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok);
+        ASSERT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok) << stop;
     }
-    EXPECT_GT(stopped, 100);
     EXPECT_EQ(openFiles(), filesBefore) << "a listening socket was left open";
 }
 
@@ -223,7 +220,9 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
 TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
 {
     std::atomic<int> gone = -1;
+    std::atomic<bool> began = false;
     const Listener listener({}, [&](const Request& request) {
+        began = true;
         QDeadlineTimer patience(request.Path() == "/leaving" ? 5000 : 300);
         while (!request.senderGone() && !patience.hasExpired())
             std::this_thread::sleep_for(5ms);
@@ -235,10 +234,12 @@ TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
     EXPECT_EQ(gone, 0) << "a caller that waits was taken to have gone";
 
     gone = -1;
+    began = false;
     {
         RawConnection leaving(listener);
         leaving.Send("GET /leaving HTTP/1.1\r\nHost: test\r\n\r\n");
-        std::this_thread::sleep_for(50ms);
+        // It leaves once its request is being handled.
+        ASSERT_TRUE(WaitUntil([&] { return began.load(); }, 10s));
     }
     EXPECT_TRUE(WaitUntil([&] { return gone >= 0; }, 10s));
     EXPECT_EQ(gone, 1) << "the handler did not see that its caller had gone";
@@ -382,22 +383,27 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         QByteArray head;
         QByteArray piece; // every 50 ms
         qint64 earliest;
-        qint64 latest; // ms after the head, or 0 when the body comes in time
+        qint64 latest; // ms after the head was sent, or 0 when the body comes in time
     };
     const QByteArray post = "POST / HTTP/1.1\r\nHost: test\r\n";
     for (const auto& [what, head, piece, earliest, latest] : {
-             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 250, 1000},
-             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 250, 1000},
-             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2250, 3000},
+             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 300, 1000},
+             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 300, 1000},
+             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2300, 3000},
              Case{"a large body at the rate", post + "Content-Length: 8000\r\n\r\n", QByteArray(400, 'x'), 0, 0},
          }) {
         RawConnection slow(listener);
-        slow.Send(head);
+        // Before the head goes, so that the listener's time for the body cannot have begun earlier.
         QElapsedTimer timer;
         timer.start();
+        slow.Send(head);
         if (latest == 0) {
-            for (int piece = 0; piece < 20; ++piece, std::this_thread::sleep_for(50ms))
+            // Twice the rate, each piece at its time from the head, so that a late one does not make the next late.
+            const auto start = std::chrono::steady_clock::now();
+            for (int piece = 0; piece < 20; ++piece) {
+                std::this_thread::sleep_until(start + piece * 50ms);
                 slow.Send(QByteArray(400, 'x'));
+            }
             EXPECT_EQ(slow.Answer(), 200) << what;
             continue;
         }
@@ -405,7 +411,8 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         while (!timer.hasExpired(latest + 2000) && !(closed = slow.IsClosedWithin(50ms)))
             slow.Send(piece);
         EXPECT_TRUE(closed) << what;
-        EXPECT_GE(timer.elapsed(), earliest) << what;
+        // The listener counts in whole milliseconds.
+        EXPECT_GE(timer.elapsed(), earliest - 1) << what;
         EXPECT_LT(timer.elapsed(), latest) << what;
     }
     EXPECT_EQ(RawConnection(listener).Ask(), 200);

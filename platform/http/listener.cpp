@@ -327,11 +327,10 @@ public:
 private:
     // Once no handler runs: waits until the answers that they gave, and the refusals, have gone, since the library
     // drops what is left of an answer when it closes its connection. The sweeper still cuts a reader that is too slow,
-    // and however many requests come meanwhile, the wait lasts no longer than an answer's time.
+    // and however many requests come meanwhile, the wait lasts no longer than the stop time.
     void LetAnswersOut()
     {
-        const auto answerTime = m_limits.answerTime > 0ms ? m_limits.answerTime : Limits{}.answerTime;
-        const auto deadline = std::chrono::steady_clock::now() + answerTime;
+        const auto deadline = std::chrono::steady_clock::now() + m_limits.stopTime;
         const auto answering = [this] {
             const std::lock_guard lock(m_watchMutex);
             return std::ranges::any_of(m_watches, [](const Watch* watch) {

@@ -557,7 +557,7 @@ TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
     EXPECT_TRUE(stopped);
 }
 
-// A reader that takes nothing, and is never cut for it, holds up a stop for an answer's time only.
+// A reader that takes nothing holds up a stop for the stop time only, long before it would be cut for it.
 TEST(Http, AStopWaitsForAnAnswerOnlySoLong)
 {
     const QByteArray large(32 << 20, 'x');
@@ -566,7 +566,7 @@ TEST(Http, AStopWaitsForAnAnswerOnlySoLong)
         [&](const Request&) {
             return Response{Status::Ok, {}, large};
         },
-        Limits{.answerTime = 300ms, .minimumRate = 0});
+        Limits{.stopTime = 300ms});
     RawConnection stalled(*listener, "127.0.0.1", 16 << 10);
     stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 5s)) << "no answer was given";

@@ -168,7 +168,11 @@ TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
         EXPECT_EQ(HandlerThreads(), 2) << crowd;
         EXPECT_GE(sinceIdle.elapsed(), IdleTime.count()) << crowd;
         EXPECT_GT(jobs, 1) << crowd;
-        EXPECT_EQ(ranOn.size(), 1u) << "quick jobs went round the idle threads and kept them";
+        const auto threadsThatRan = [&] {
+            const std::lock_guard lock(mutex);
+            return ranOn.size();
+        }();
+        EXPECT_EQ(threadsThatRan, 1u) << "quick jobs went round the idle threads and kept them";
         std::this_thread::sleep_for(IdleTime + IdleTime / 5);
         EXPECT_EQ(HandlerThreads(), 2) << "the base was given back too";
     }

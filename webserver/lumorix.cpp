@@ -192,8 +192,9 @@ void Lumorix::ErrorPage_Respond()
 
 void Lumorix::Custom_UserEvent(const QString& eventName)
 {
-    const auto hosts = m_state.settings.RedirectHosts + QStringList{CurrentRequest().ServerVariable(u"SERVER_NAME")};
-    if (MayRedirectTo(eventName, hosts))
+    const auto& request = CurrentRequest();
+    const auto hosts = m_state.settings.RedirectHosts + QStringList{request.ServerVariable(u"SERVER_NAME")};
+    if (MayRedirectTo(eventName, hosts, request.Scheme(m_state.settings.TrustedProxies) == u"https"))
         CurrentResponse().Redirect(eventName);
     else
         ShowError(PageErrorCode::NotFound);

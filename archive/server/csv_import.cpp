@@ -4,6 +4,7 @@
 #include "archive/protocol/wire.h"
 #include "archive/server/csv_values.h"
 #include "archive/server/tree_editor.h"
+#include "platform/core/outside_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -469,6 +470,8 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
 
 QStringList DescribeImport(const ImportReport& report)
 {
+    // Names may hold format characters, which must not drive the terminal either.
+    const auto names = [](const QStringList& list) { return WithHiddenCharactersShown(list.join(", ")); };
     QStringList lines;
     for (const auto& file : report.files) {
         const bool events = file.form == CsvForm::Events;
@@ -482,13 +485,14 @@ QStringList DescribeImport(const ImportReport& report)
                                                : QString("%1 replaced stored or earlier ones").arg(file.replaced));
     }
     lines << (report.createdTags.isEmpty() ? QString("No tag was created.")
-                                           : "Tags created: " + report.createdTags.join(", ") + '.');
+                                           : "Tags created: " + names(report.createdTags) + '.');
     if (!report.createdGroups.isEmpty())
-        lines << "Groups made: " + report.createdGroups.join(", ") + '.';
+        lines << "Groups made: " + names(report.createdGroups) + '.';
     if (!report.item.isEmpty()) {
+        const auto item = WithHiddenCharactersShown(report.item);
         lines << (report.createdAttributes.isEmpty()
-                      ? QString("%1 had an attribute for every tag already.").arg(report.item)
-                      : QString("Attributes added to %1: %2.").arg(report.item, report.createdAttributes.join(", ")));
+                      ? QString("%1 had an attribute for every tag already.").arg(item)
+                      : QString("Attributes added to %1: %2.").arg(item, names(report.createdAttributes)));
     }
     return lines;
 }

@@ -455,6 +455,15 @@ TEST_F(Import, AnItemGetsItsAttributesOnce)
               "'Plant/Kiln' has an attribute 'New' of another tag already.");
     EXPECT_EQ(Failure<Error>({"time,New\n2024-05-03 12:00,1\n"}, "Plant//Kiln"),
               "--item needs names joined by '/', not 'Plant//Kiln'.");
+
+    report = Load({"tag,time,value\nFlow\xE2\x80\xAE"
+                   "A,2024-05-03 12:00,1\n"},
+                  "Plant/Kiln\u2066");
+    EXPECT_EQ(Lines(report).mid(1),
+              QStringList({"Tags created: Flow\\u{202E}A.", "Groups made: Plant/Kiln\\u{2066}.",
+                           "Attributes added to Plant/Kiln\\u{2066}: Flow\\u{202E}A, Flow\\u{202E}A "
+                           "Trend."}))
+        << "what the terminal shows is what the names hold";
 }
 
 TEST_F(Import, AReadOnlyGroupGetsNoAttributesButGroupsOfTheImportDo)

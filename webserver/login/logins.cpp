@@ -56,8 +56,8 @@ Logins::Logins(PageState& state)
 bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Request& request,
                                 pages::Response& response)
 {
-    // A failed cookie is told on the Login page, which asks for the name and password again. A group login has a page
-    // of its own for it, which says why in the words of the login form.
+    // When a cookie's login fails, the Login page asks for the name and password again. A group login that fails has
+    // a page of its own, which says why in the words of the login form.
     const bool group = m_state.GroupLoginRequest;
     Turn turn(m_state.app, ThrottleKey(m_state.VisitorAddress), request);
     auto& ticket = turn.Ticket();

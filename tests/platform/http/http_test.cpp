@@ -468,7 +468,7 @@ TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
     EXPECT_LT(stalled.Drain(), large.size());
 }
 
-// A reader who takes less than 64 KiB a second, once the answer has had its time.
+// Once an answer has had its time, it is cut when its reader has taken less than 64 KiB a second.
 TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
 {
     const QByteArray large(32 << 20, 'x');
@@ -476,7 +476,7 @@ TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
     RawConnection reader(listener, "127.0.0.1", 16 << 10);
     reader.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(reader.HasSomethingWithin(5s));
-    // 4 KiB each tenth of a second at most: 40 KiB a second, five times what a slow link takes.
+    // 4 KiB each tenth of a second at most: 40 KiB a second.
     int pieces = 0;
     while (pieces < 100 && reader.Take(4 << 10)) {
         std::this_thread::sleep_for(100ms);
@@ -509,7 +509,7 @@ TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
         },
         2s))
         << "the newcomer found room without closing a connection";
-    EXPECT_TRUE(WaitUntil([&] { return reader.Drain() >= large.size(); }, 10s)) << "the answer was cut";
+    EXPECT_TRUE(WaitUntil([&] { return reader.Drain() > large.size(); }, 10s)) << "the answer was cut";
 }
 
 TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)

@@ -193,11 +193,12 @@ TEST(HandlerPool, ByDefaultGivesBackAThreadThatHasBeenIdleForHalfAMinute)
     }
     ASSERT_TRUE(entered.tryAcquire(3, 5000));
     ASSERT_EQ(HandlerThreads(), 3);
-    gate.release(3);
+    // Before the threads can be idle, so that however late this thread runs, their idle time is timed whole.
     QElapsedTimer idle;
     idle.start();
+    gate.release(3);
     EXPECT_TRUE(WaitUntil([] { return HandlerThreads() == 1; }, 60s)) << "threads were kept for a minute";
-    EXPECT_GE(idle.elapsed(), 29'900) << "threads were given back before half a minute";
+    EXPECT_GE(idle.elapsed(), 30'000) << "threads were given back before half a minute";
 }
 
 } // namespace vellum::test

@@ -441,15 +441,17 @@ TEST(Http, ByDefaultABodyHasTenSeconds)
 {
     const Listener listener({}, Echo);
     RawConnection slow(listener);
-    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
+    // Before the head goes, so that the listener's ten seconds cannot have begun earlier.
     QElapsedTimer timer;
     timer.start();
+    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
     // A byte a second, so that the connection is never idle for long.
     bool closed = false;
     for (int piece = 0; piece < 20 && !(closed = slow.IsClosedWithin(1s)); ++piece)
         slow.Send("x");
     EXPECT_TRUE(closed) << "a body of 100 bytes was let take 20 s";
-    EXPECT_GE(timer.elapsed(), 9900) << "cut before its ten seconds";
+    // The listener counts in whole milliseconds.
+    EXPECT_GE(timer.elapsed(), 9999) << "cut before its ten seconds";
 }
 
 TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)

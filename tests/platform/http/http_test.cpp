@@ -712,8 +712,16 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
     EXPECT_EQ(changedArrival, 0) << "a request was asked again as if it had come later";
 
     open = false;
+    {
+        const std::lock_guard lock(mutex);
+        arrivals.clear();
+    }
     callers = wait(Status::ServiceUnavailable);
-    ASSERT_TRUE(WaitUntil([&] { return asked > 6 * Waiting; }, 10s));
+    // Every one of them waits, so that the stop finds each put aside.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return arrivals.size() == Waiting;
+    }));
     listener.reset();
     callers.clear();
 }

@@ -1,4 +1,5 @@
 #include "platform/core/event_log.h"
+#include "platform/http/answer_hold.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client.h"
 #include "platform/http/listener.h"
@@ -11,6 +12,7 @@
 #include <QSemaphore>
 
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -85,6 +87,16 @@ public:
         }
         m_received.remove(0, end + 4 + length);
         return head.mid(9, 3).toInt();
+    }
+
+    // Takes at most that much of what has come, and drops it.
+    void Take(qsizetype most)
+    {
+        std::vector<char> buffer(most);
+        if (const auto size = recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT); size > 0)
+            m_total += size;
+        else if (size == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            m_closed = true;
     }
 
     // Takes what has come and drops it, and gives how much has come since the connection opened.
@@ -411,26 +423,62 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
     EXPECT_EQ(RawConnection(listener).Ask(), 200);
 }
 
-TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
+// A slow link takes its answer at its own pace for as long as that takes; only a reader that takes nothing at all for
+// the stall time is cut, and the answer is let go of then.
+TEST(Http, AnAnswerGoesAtItsReadersPaceAndIsCutOnlyWhenItStalls)
 {
     const QByteArray large(32 << 20, 'x');
     const Listener listener({},
                             [&](const Request&) {
                                 return Response{Status::Ok, {}, large};
                             },
-                            {.answerTime = 300ms, .minimumRate = 8 << 20});
+                            {.minimumRate = 8 << 20, .answerStall = 1s});
+    RawConnection slow(listener, "127.0.0.1", 16 << 10);
+    slow.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    // Far below the rate that a body must keep, for three times the stall time.
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(100ms);
+        slow.Take(16 << 10);
+    }
+    // What the archive keeps for an answer it gives back once the listener has let go of the body, which it does
+    // without the reader taking another byte.
+    EXPECT_FALSE(large.isDetached()) << "the answer was cut after " << slow.Drain() << " bytes";
+    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 10s)) << "a reader that took nothing was kept";
+    EXPECT_TRUE(slow.IsClosedWithin(10s));
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+// What an answer holds (room in the archive's budget, say) can be asked back by its owner, who sees the reader's pace.
+TEST(Http, CutsAnAnswerWhoseHoldIsReclaimedAndLetsGoOfIt)
+{
+    const QByteArray large(32 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({}, [&](const Request&) {
+        const std::lock_guard lock(holdsMutex);
+        holds.push_back(std::make_shared<AnswerHold>());
+        return Response{Status::Ok, {}, large, holds.back()};
+    });
+    const auto hold = [&](size_t index) {
+        const std::lock_guard lock(holdsMutex);
+        return index < holds.size() ? holds.at(index) : nullptr;
+    };
     RawConnection quick(listener);
     quick.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > large.size(); }, 5s));
-    EXPECT_FALSE(quick.IsClosedWithin(500ms)) << "an answer that was taken at once was cut";
-    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 2s));
+    ASSERT_TRUE(hold(0));
+    hold(0)->Reclaim();
+    EXPECT_FALSE(quick.IsClosedWithin(1500ms)) << "a hold reclaimed after its answer went cut the next request";
+    EXPECT_EQ(quick.Ask(), 200);
+    EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > 2 * large.size(); }, 5s));
 
     RawConnection stalled(listener, "127.0.0.1", 16 << 10);
     stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
-    // What the archive keeps for an answer it gives back once the listener has let go of the body.
-    EXPECT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 2s));
+    ASSERT_TRUE(WaitUntil([&] { return hold(2) && hold(2)->Pace(); }, 5s)) << "the owner was not told the pace";
+    EXPECT_LT(*hold(2)->Pace(), 8 << 20);
+    hold(2)->Reclaim();
     EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
-    EXPECT_TRUE(stalled.IsClosedWithin(5s));
+    EXPECT_TRUE(stalled.IsClosedWithin(3s));
     EXPECT_LT(stalled.Drain(), large.size());
 }
 
@@ -475,6 +523,35 @@ TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)
 
     gate.release();
     EXPECT_EQ(busy.Answer(), 200);
+}
+
+// An upload whose bytes keep coming is not what a newcomer to a full listener closes, however long ago it opened.
+TEST(Http, AFullListenerClosesTheIdleBeforeThoseSending)
+{
+    const Listener listener({}, Echo, {.connections = 12, .connectionsPerAddress = 0, .minimumRate = 4000});
+    const QByteArray piece(500, 'u');
+    constexpr int Pieces = 8;
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: " + QByteArray::number(Pieces * piece.size())
+                + "\r\n\r\n" + piece);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    // One after the other, since the network's threads take them in any order.
+    for (int connection = 0; connection < 10; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener));
+    }
+    ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    for (int newcomer = 1; newcomer < Pieces; ++newcomer) {
+        std::this_thread::sleep_for(100ms);
+        upload.Send(piece);
+        // Each newcomer waits for the upload's bytes to have come, as the next one would.
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener, "127.0.5.200"));
+        EXPECT_EQ(idle.back()->Ask(), 200);
+        EXPECT_TRUE(idle.at(newcomer - 1)->IsClosedWithin(2s)) << "newcomer " << newcomer;
+    }
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
 }
 
 TEST(Http, KeepsAQuietConnectionForItsIdleTime)

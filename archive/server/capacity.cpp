@@ -201,8 +201,13 @@ bool CellBudget::OthersWait(const QString& address) const
     return std::ssize(m_waiting) > m_waitersFrom.value(address);
 }
 
+// A call that is in line already keeps its place, and counts once.
 void CellBudget::Enqueue(quint64 turn, const Waiter& waiter)
 {
+    if (const auto found = m_waiting.find(turn); found != m_waiting.end()) {
+        found->second.cells = waiter.cells;
+        return;
+    }
     m_waiting.emplace(turn, waiter);
     ++m_waitersFrom[waiter.address];
 }

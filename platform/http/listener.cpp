@@ -407,10 +407,10 @@ private:
         }
     }
 
-    // The connections that wait for bytes, the one whose last byte came or went longest ago first. Each goes to the
-    // end when it begins to wait again and as its bytes come, so the order costs little to keep, and a newcomer to a
-    // full listener finds the one to close at once. A request that has come in whole keeps its place until its answer
-    // has gone, and is passed over there, so that no place is made anew.
+    // The connections, the one whose last byte came or went longest ago first. Each goes to the end when it begins to
+    // wait again, as the bytes of its request come, and as the sweeper sees its reader take more of its answer, so the
+    // order costs little to keep, and a newcomer to a full listener finds the one to close at once. A request that has
+    // come in whole keeps its place while its handler works, and is passed over there, so that no place is made anew.
     void Waits(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
@@ -435,6 +435,16 @@ private:
             m_waiting.splice(m_waiting.end(), m_waiting, watch.place);
     }
 
+    // The reader has taken more of its answer, from wherever the connection was in the order.
+    void BytesWent(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (!watch.placed)
+            return;
+        m_waiting.splice(m_waiting.end(), watch.waits ? m_waiting : m_others, watch.place);
+        watch.waits = true;
+    }
+
     void Unplace(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
@@ -442,9 +452,10 @@ private:
             (watch.waits ? m_waiting : m_others).erase(watch.place);
     }
 
-    // With the lock of the watches: closes the connection whose last byte is oldest, passing over one whose body
-    // keeps pace as long as an idle one is left. Those whose handlers work or whose answers go are left alone, and wait
-    // among the others until they wait for bytes again.
+    // With the lock of the watches: closes the connection whose last byte is oldest, passing over one whose body or
+    // answer keeps pace as long as another is left. Those whose handlers work, and answers that the sweeper has not
+    // looked at yet, are left alone, and wait among the others until they wait for bytes again or the sweeper sees
+    // their readers take some.
     void MakeRoom()
     {
         const std::lock_guard lock(m_orderMutex);
@@ -454,7 +465,7 @@ private:
         for (auto at = m_waiting.begin(); at != m_waiting.end() && looked < MostLookedAt;) {
             Watch& watch = **at;
             const auto phase = watch.phase.load();
-            if (watch.cut || (phase != Phase::Head && phase != Phase::Body)) {
+            if (watch.cut || phase == Phase::Handling || (phase == Phase::Answer && watch.takenBefore == Uncounted)) {
                 watch.waits = false;
                 m_others.splice(m_others.end(), m_waiting, at++);
                 continue;
@@ -476,13 +487,21 @@ private:
         Cut(closing);
     }
 
-    // Whether its body has come at the pace that the body's time asks, with a second's allowance.
+    // With the lock of the watches: whether its body has come, or its reader has taken its answer, at the pace that a
+    // body's time asks, with a second's allowance.
     bool KeepsPace(const Watch& watch, qint64 now) const
     {
-        if (watch.phase != Phase::Body)
+        const auto pace = [&](quint64 bytes, qint64 since) {
+            return static_cast<qint64>(bytes) * 1000 >= m_limits.minimumRate * (now - since - 1000);
+        };
+        switch (watch.phase.load()) {
+        case Phase::Body:
+            return pace(watch.bodyCame, watch.bodySince);
+        case Phase::Answer:
+            return watch.takenBefore != Uncounted && pace(watch.lastTaken - watch.takenBefore, watch.takenSince);
+        default:
             return false;
-        const qint64 since = watch.bodySince;
-        return static_cast<qint64>(watch.bodyCame) * 1000 >= m_limits.minimumRate * (now - since - 1000);
+        }
     }
 
     // With the lock. The library sees the end of the stream, and closes the connection as its own. What is left of an
@@ -665,7 +684,7 @@ private:
     }
 
     // With the lock.
-    bool IsTooSlow(Watch& watch, qint64 now, qint64 lastRound) const
+    bool IsTooSlow(Watch& watch, qint64 now, qint64 lastRound)
     {
         switch (watch.phase.load()) {
         case Phase::Head: {
@@ -705,10 +724,11 @@ private:
             // the first round that sees its answer.
             const quint64 taken = BytesTaken(watch.socket);
             if (watch.takenBefore == Uncounted) {
-                watch.takenSince = now;
-                watch.takenBefore = taken;
                 watch.lastTaken = taken;
                 watch.lastTakenAt = now;
+                watch.takenSince = now;
+                watch.takenBefore = taken;
+                BytesWent(watch);
                 return false;
             }
             if (watch.hold)
@@ -716,6 +736,7 @@ private:
             if (taken != watch.lastTaken) {
                 watch.lastTaken = taken;
                 watch.lastTakenAt = now;
+                BytesWent(watch);
                 return false;
             }
             return now - watch.lastTakenAt >= std::chrono::milliseconds(m_limits.answerStall).count()

@@ -30,7 +30,8 @@ struct Limits
     // Open connections in all, as far as the system allows descriptors (it logs once when that is fewer), and from any
     // one address (an IPv6 one by its /64, see AddressKey), beyond which a connection is closed at once; 0 for no
     // limit. When all are open, a newcomer makes room by closing the one whose last byte, in either direction, came
-    // or went longest ago; one whose body comes at `minimumRate` or faster only when no other is left.
+    // or went longest ago; one whose body comes, or whose answer is taken, at `minimumRate` or faster only when no
+    // other is left, and one whose handler works never.
     unsigned connections = 10000;
     unsigned connectionsPerAddress = DefaultConnectionsPerAddress;
     // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.

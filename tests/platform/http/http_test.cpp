@@ -554,6 +554,76 @@ TEST(Http, AFullListenerClosesTheIdleBeforeThoseSending)
     EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
 }
 
+// Bytes that keep coming are not enough to be kept: one whose body comes a byte at a time goes before an upload that
+// keeps the pace a body must keep, even when the upload's last byte came earlier.
+TEST(Http, AFullListenerClosesASlowBodyBeforeAnUploadThatKeepsPace)
+{
+    const Listener listener({}, Echo, {.connections = 6, .connectionsPerAddress = 0, .minimumRate = 4000});
+    // Half of it at once keeps it ahead of that pace for some five seconds.
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 40000\r\n\r\n" + QByteArray(20000, 'u'));
+    std::vector<std::unique_ptr<RawConnection>> trickling;
+    for (int connection = 0; connection < 4; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        trickling.push_back(std::make_unique<RawConnection>(listener));
+        trickling.back()->Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\nx");
+    }
+    // Past the second that a body is allowed before its pace counts.
+    std::this_thread::sleep_for(1500ms);
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200);
+    EXPECT_TRUE(trickling.front()->IsClosedWithin(2s));
+    upload.Send(QByteArray(20000, 'u'));
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
+}
+
+// Readers that take their answers a little at a time do not keep a full listener from newcomers: the one whose reader
+// took its last byte longest ago is closed for one, while a reader that keeps taking is left alone.
+TEST(Http, AFullListenerClosesTheReaderThatTookItsLastByteLongestAgo)
+{
+    const QByteArray large(8 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({},
+                            [&](const Request& request) {
+                                if (request.Path() != "/large")
+                                    return Response();
+                                const std::lock_guard lock(holdsMutex);
+                                holds.push_back(std::make_shared<AnswerHold>());
+                                return Response{Status::Ok, {}, large, holds.back()};
+                            },
+                            {.connections = 6, .connectionsPerAddress = 0});
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int reader = 0; reader < 5; ++reader) {
+        readers.push_back(std::make_unique<RawConnection>(listener, "127.0.0.1", 4 << 10));
+        readers.back()->Send("GET /large HTTP/1.1\r\nHost: test\r\n\r\n");
+    }
+    // The listener watches every reader, and sees all but the last, which came last, take a little more, round after
+    // round.
+    const auto allWatched = [&] {
+        const std::lock_guard lock(holdsMutex);
+        return holds.size() == readers.size()
+            && std::ranges::all_of(holds, [](const auto& hold) { return hold->Pace().has_value(); });
+    };
+    for (int round = 0; round < 100 && !allWatched(); ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+    ASSERT_TRUE(allWatched());
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200) << "the readers kept the newcomer out";
+    EXPECT_TRUE(readers.back()->IsClosedWithin(2s)) << "the reader that took nothing was kept";
+    for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+        EXPECT_FALSE(readers.at(reader)->IsClosedWithin(100ms)) << "reader " << reader;
+}
+
 TEST(Http, KeepsAQuietConnectionForItsIdleTime)
 {
     const Listener listener({}, Echo, {.headTime = 200ms, .idleTime = 2s});

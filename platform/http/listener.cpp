@@ -497,8 +497,10 @@ private:
         switch (watch.phase.load()) {
         case Phase::Body:
             return pace(watch.bodyCame, watch.bodySince);
-        case Phase::Answer:
-            return watch.takenBefore != Uncounted && pace(watch.lastTaken - watch.takenBefore, watch.takenSince);
+        case Phase::Answer: {
+            const quint64 before = watch.takenBefore;
+            return before != Uncounted && pace(watch.lastTaken - before, watch.takenSince);
+        }
         default:
             return false;
         }

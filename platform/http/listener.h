@@ -46,7 +46,8 @@ struct Limits
     std::chrono::milliseconds bodyTime{10000};
     qsizetype minimumRate = 64 << 10;
     // An answer goes at its reader's pace, however slow, and is cut only when its reader has taken nothing of it for
-    // this long, or when its owner wants back what it holds (Response::hold).
+    // this long, when its owner wants back what it holds (Response::hold), or when a full listener needs its
+    // connection for a newcomer (see `connections`).
     std::chrono::seconds answerStall{60};
 };
 

@@ -1,4 +1,5 @@
 #include "platform/core/event_log.h"
+#include "platform/http/answer_hold.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client.h"
 #include "platform/http/listener.h"
@@ -11,6 +12,7 @@
 #include <QSemaphore>
 
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -454,48 +456,85 @@ TEST(Http, ByDefaultABodyHasTenSeconds)
     EXPECT_GE(timer.elapsed(), 9999) << "cut before its ten seconds";
 }
 
-TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
+// A slow link takes its answer at its own pace for as long as that takes; only a reader that takes nothing at all for
+// the stall time is cut, and the answer is let go of then.
+TEST(Http, AnAnswerGoesAtItsReadersPaceAndIsCutOnlyWhenItStalls)
 {
     const QByteArray large(32 << 20, 'x');
     const Listener listener({},
                             [&](const Request&) {
                                 return Response{Status::Ok, {}, large};
                             },
-                            {.answerTime = 300ms, .minimumRate = 8 << 20});
+                            {.minimumRate = 8 << 20, .answerStall = 1s});
+    RawConnection slow(listener, "127.0.0.1", 16 << 10);
+    slow.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    // Far below the rate that a body must keep, for three times the stall time.
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(100ms);
+        slow.Take(16 << 10);
+    }
+    // What the archive keeps for an answer it gives back once the listener has let go of the body, which it does
+    // without the reader taking another byte.
+    EXPECT_FALSE(large.isDetached()) << "the answer was cut after " << slow.Drain() << " bytes";
+    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 10s)) << "a reader that took nothing was kept";
+    EXPECT_TRUE(slow.IsClosedWithin(10s));
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+// What an answer holds (room in the archive's budget, say) can be asked back by its owner, who sees the reader's pace.
+TEST(Http, CutsAnAnswerWhoseHoldIsReclaimedAndLetsGoOfIt)
+{
+    const QByteArray large(32 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({}, [&](const Request&) {
+        const std::lock_guard lock(holdsMutex);
+        holds.push_back(std::make_shared<AnswerHold>());
+        return Response{Status::Ok, {}, large, holds.back()};
+    });
+    const auto hold = [&](size_t index) {
+        const std::lock_guard lock(holdsMutex);
+        return index < holds.size() ? holds.at(index) : nullptr;
+    };
     RawConnection quick(listener);
     quick.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > large.size(); }, 5s));
-    EXPECT_FALSE(quick.IsClosedWithin(500ms)) << "an answer that was taken at once was cut";
-    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 2s));
+    ASSERT_TRUE(hold(0));
+    hold(0)->Reclaim();
+    EXPECT_FALSE(quick.IsClosedWithin(1500ms)) << "a hold reclaimed after its answer went cut the next request";
+    EXPECT_EQ(quick.Ask(), 200);
+    EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > 2 * large.size(); }, 5s));
 
     RawConnection stalled(listener, "127.0.0.1", 16 << 10);
     stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
-    // What the archive keeps for an answer it gives back once the listener has let go of the body.
-    EXPECT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 2s));
+    ASSERT_TRUE(WaitUntil([&] { return hold(2) && hold(2)->Pace(); }, 5s)) << "the owner was not told the pace";
+    EXPECT_LT(*hold(2)->Pace(), 8 << 20);
+    hold(2)->Reclaim();
     EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
-    EXPECT_TRUE(stalled.IsClosedWithin(5s));
+    EXPECT_TRUE(stalled.IsClosedWithin(3s));
     EXPECT_LT(stalled.Drain(), large.size());
 }
 
-// Once an answer has had its time, it is cut when its reader has taken less than 64 KiB a second.
-TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
+// By default a slow link takes its answer at its own pace: a reader of 40 KiB a second is still reading well past the
+// ten seconds in which an answer once had to go at 64 KiB a second.
+TEST(Http, ByDefaultAnAnswerGoesAtItsReadersPace)
 {
     const QByteArray large(32 << 20, 'x');
-    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; }, {.answerTime = 300ms});
+    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; });
     RawConnection reader(listener, "127.0.0.1", 16 << 10);
     reader.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(reader.HasSomethingWithin(5s));
     // 4 KiB each tenth of a second at most: 40 KiB a second.
     int pieces = 0;
-    while (pieces < 100 && reader.Take(4 << 10)) {
+    while (pieces < 130 && reader.Take(4 << 10)) {
         std::this_thread::sleep_for(100ms);
         ++pieces;
     }
-    EXPECT_LT(pieces, 100) << "a reader of 40 KiB a second was never cut";
+    EXPECT_EQ(pieces, 130) << "a reader of 40 KiB a second was cut";
 }
 
-// Whose answer is being sent is not waiting, however long ago its request came.
-TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
+// Whose answer is being taken is not idle, however long ago its request came.
+TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingTaken)
 {
     const QByteArray large(32 << 20, 'x');
     const Listener listener({},
@@ -510,6 +549,11 @@ TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
     for (int connection = 0; connection < 10; ++connection)
         idle.push_back(std::make_unique<RawConnection>(listener));
     ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+    // The reader goes on taking a little, more slowly than a body must come, for a few of the listener's rounds.
+    for (int piece = 0; piece < 15; ++piece) {
+        std::this_thread::sleep_for(100ms);
+        reader.Take(4 << 10);
+    }
 
     EXPECT_EQ(RawConnection(listener, "127.0.5.200").Ask(), 200);
     EXPECT_TRUE(WaitUntil(
@@ -562,6 +606,105 @@ TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)
 
     gate.release();
     EXPECT_EQ(busy.Answer(), 200);
+}
+
+// An upload whose bytes keep coming is not what a newcomer to a full listener closes, however long ago it opened.
+TEST(Http, AFullListenerClosesTheIdleBeforeThoseSending)
+{
+    const Listener listener({}, Echo, {.connections = 12, .connectionsPerAddress = 0, .minimumRate = 4000});
+    const QByteArray piece(500, 'u');
+    constexpr int Pieces = 8;
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: " + QByteArray::number(Pieces * piece.size())
+                + "\r\n\r\n" + piece);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    // One after the other, since the network's threads take them in any order.
+    for (int connection = 0; connection < 10; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener));
+    }
+    ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    for (int newcomer = 1; newcomer < Pieces; ++newcomer) {
+        std::this_thread::sleep_for(100ms);
+        upload.Send(piece);
+        // Each newcomer waits for the upload's bytes to have come, as the next one would.
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener, "127.0.5.200"));
+        EXPECT_EQ(idle.back()->Ask(), 200);
+        EXPECT_TRUE(idle.at(newcomer - 1)->IsClosedWithin(2s)) << "newcomer " << newcomer;
+    }
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
+}
+
+// Bytes that keep coming are not enough to be kept: one whose body comes a byte at a time goes before an upload that
+// keeps the pace a body must keep, even when the upload's last byte came earlier.
+TEST(Http, AFullListenerClosesASlowBodyBeforeAnUploadThatKeepsPace)
+{
+    const Listener listener({}, Echo, {.connections = 6, .connectionsPerAddress = 0, .minimumRate = 4000});
+    // Half of it at once keeps it ahead of that pace for some five seconds.
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 40000\r\n\r\n" + QByteArray(20000, 'u'));
+    std::vector<std::unique_ptr<RawConnection>> trickling;
+    for (int connection = 0; connection < 4; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        trickling.push_back(std::make_unique<RawConnection>(listener));
+        trickling.back()->Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\nx");
+    }
+    // Past the second that a body is allowed before its pace counts.
+    std::this_thread::sleep_for(1500ms);
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200);
+    EXPECT_TRUE(trickling.front()->IsClosedWithin(2s));
+    upload.Send(QByteArray(20000, 'u'));
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
+}
+
+// Readers that take their answers a little at a time do not keep a full listener from newcomers: the one whose reader
+// took its last byte longest ago is closed for one, while a reader that keeps taking is left alone.
+TEST(Http, AFullListenerClosesTheReaderThatTookItsLastByteLongestAgo)
+{
+    const QByteArray large(8 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({},
+                            [&](const Request& request) {
+                                if (request.Path() != "/large")
+                                    return Response();
+                                const std::lock_guard lock(holdsMutex);
+                                holds.push_back(std::make_shared<AnswerHold>());
+                                return Response{Status::Ok, {}, large, holds.back()};
+                            },
+                            {.connections = 6, .connectionsPerAddress = 0});
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int reader = 0; reader < 5; ++reader) {
+        readers.push_back(std::make_unique<RawConnection>(listener, "127.0.0.1", 4 << 10));
+        readers.back()->Send("GET /large HTTP/1.1\r\nHost: test\r\n\r\n");
+    }
+    // The listener watches every reader, and sees all but the last, which came last, take a little more, round after
+    // round.
+    const auto allWatched = [&] {
+        const std::lock_guard lock(holdsMutex);
+        return holds.size() == readers.size()
+            && std::ranges::all_of(holds, [](const auto& hold) { return hold->Pace().has_value(); });
+    };
+    for (int round = 0; round < 100 && !allWatched(); ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+    ASSERT_TRUE(allWatched());
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200) << "the readers kept the newcomer out";
+    EXPECT_TRUE(readers.back()->IsClosedWithin(2s)) << "the reader that took nothing was kept";
+    for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+        EXPECT_FALSE(readers.at(reader)->IsClosedWithin(100ms)) << "reader " << reader;
 }
 
 TEST(Http, KeepsAQuietConnectionForItsIdleTime)

@@ -12,6 +12,7 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <list>
@@ -304,10 +305,12 @@ public:
     ~Daemon()
     {
         // The handlers that run are waited for, and those that wait their turn are refused, as is any request that
-        // comes meanwhile or is asked again later. The library is not asked to stop listening first: with several
-        // network threads it aborts the process when one of them lets go of the listening socket at the same moment.
+        // comes meanwhile or is asked again later; then the answers go out. The library is not asked to stop listening
+        // first: with several network threads it aborts the process when one of them lets go of the listening socket at
+        // the same moment.
         m_later.Stop();
         m_handlers.Stop();
+        LetAnswersOut();
         {
             const std::lock_guard lock(m_watchMutex);
             m_sweeperStops = true;
@@ -322,6 +325,23 @@ public:
     const Endpoint& Address() const { return m_endpoint; }
 
 private:
+    // Once no handler runs: waits until the answers that they gave, and the refusals, have gone, since the library
+    // drops what is left of an answer when it closes its connection. The sweeper still cuts a reader that is too slow,
+    // and however many requests come meanwhile, the wait lasts no longer than the stop time.
+    void LetAnswersOut()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + m_limits.stopTime;
+        const auto answering = [this] {
+            const std::lock_guard lock(m_watchMutex);
+            return std::ranges::any_of(m_watches, [](const Watch* watch) {
+                const auto phase = watch->phase.load();
+                return !watch->cut && (phase == Phase::Handling || phase == Phase::Answer);
+            });
+        };
+        while (answering() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+    }
+
     static void OnConnection(void* self, MHD_Connection* connection, void** context,
                              MHD_ConnectionNotificationCode code)
     {

@@ -36,6 +36,8 @@ struct Limits
     // Handlers that run at once, when they wait for something; while they are quick, as many as half the processors.
     // Further requests wait their turn.
     unsigned handlers = 64;
+    // When the listener stops, the answers already on their way have this long at most to reach their readers.
+    std::chrono::milliseconds stopTime{5000};
     // A connection is closed when a request's head has not all come this long after its first byte, or when nothing
     // comes or goes for the idle time: between requests, or in the middle of one. Handlers have all the time they take.
     std::chrono::milliseconds headTime{10000};
@@ -48,7 +50,8 @@ struct Limits
     qsizetype minimumRate = 64 << 10;
 };
 
-// Serves from its construction to its destruction, which waits for the handlers that are running.
+// Serves from its construction to its destruction, which waits for the handlers that are running, and then, for its
+// stop time at most, for their answers to reach their callers.
 class Listener
 {
 public:

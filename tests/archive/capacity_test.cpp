@@ -134,13 +134,15 @@ TEST(CellBudget, RefusesAsBusyAtTheDeadline)
     CellBudget budget(100);
     CellBudget::Reservation holder(budget, In(Long));
     holder.Spend(80);
-    CellBudget::Reservation reservation(budget, In(200ms));
+    // Started before the deadline is taken, so that however long the thread is kept from running, the wait is timed
+    // whole.
     QElapsedTimer timer;
     timer.start();
+    CellBudget::Reservation reservation(budget, In(200ms));
     const auto error = Attempt([&] { reservation.WaitFor(50); });
     ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
     EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
-    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_GE(timer.elapsed(), 200);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(budget.Waiting(), 0);
     EXPECT_EQ(budget.Free(), 20);
@@ -427,6 +429,34 @@ TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
     EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
     EXPECT_GE(timer.elapsed(), 1000);
     EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
+}
+
+// Three checks run and six wait; the login beyond them, from an address that ranks no better, hears at once that the
+// archive checks others first, which is no sign of a stuck archive and no refusal of its password.
+TEST_F(Capacity, ALoginBeyondAFullRoomOfChecksIsToldThatOthersGoFirst)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal);
+    auto taken = std::make_optional<secrets::HashSlotsTaken>();
+    std::vector<std::future<qint32>> logins;
+    for (int address = 1; address <= 10; ++address) {
+        logins.push_back(std::async(std::launch::async, [&service, address] {
+            auto request = Post(Credentials{TestArchive::Project, "operator", "wrong"}, LogIn());
+            request.peer = "192.0.2." + QByteArray::number(address);
+            return Decode<Refusal>(service.Handle(request).body).number;
+        }));
+    }
+    const auto answered = [&] {
+        return std::ranges::find_if(logins,
+                                    [](auto& login) { return login.wait_for(0s) == std::future_status::ready; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return answered() != logins.end(); }, 10s)) << "no login was turned away";
+    EXPECT_EQ(answered()->get(), qint32(ArchiveError::ChecksCrowded));
+    taken.reset();
+    for (auto& login : logins) {
+        if (login.valid()) {
+            EXPECT_EQ(login.get(), qint32(ArchiveError::LoginRefused));
+        }
+    }
 }
 
 // A long call stops soon after its caller has gone, rather than read all that nobody will get.

@@ -95,6 +95,24 @@ public:
         return m_total;
     }
 
+    // True once something has come to be read, which is left unread.
+    bool HasSomethingWithin(std::chrono::milliseconds limit) const
+    {
+        pollfd ready{.fd = m_socket, .events = POLLIN};
+        return poll(&ready, 1, static_cast<int>(limit.count())) > 0;
+    }
+
+    // Takes at most that much of what has come, as a reader who is slow on purpose; false once the connection is
+    // closed.
+    bool Take(qsizetype most)
+    {
+        QByteArray buffer(most, Qt::Uninitialized);
+        const auto size = recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        m_closed = size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        m_total += std::max<qsizetype>(size, 0);
+        return !m_closed;
+    }
+
     // True when the server closes the connection within that time.
     bool IsClosedWithin(std::chrono::milliseconds limit)
     {
@@ -172,14 +190,11 @@ TEST(Http, StopsWhileItsThreadsAreAtWork)
 {
     const auto openFiles = [] { return QDir("/proc/self/fd").count(); };
     const auto filesBefore = openFiles();
-    const QDeadlineTimer deadline(5s);
-    int stopped = 0;
-    for (; !deadline.hasExpired(); ++stopped) {
+    for (int stop = 0; stop < 1000; ++stop) {
         const Listener listener({}, Echo);
         Client client(UrlOf(listener), 30s);
-        EXPECT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok);
+        ASSERT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok) << stop;
     }
-    EXPECT_GT(stopped, 100);
     EXPECT_EQ(openFiles(), filesBefore) << "a listening socket was left open";
 }
 
@@ -223,7 +238,9 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
 TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
 {
     std::atomic<int> gone = -1;
+    std::atomic<bool> began = false;
     const Listener listener({}, [&](const Request& request) {
+        began = true;
         QDeadlineTimer patience(request.Path() == "/leaving" ? 5000 : 300);
         while (!request.senderGone() && !patience.hasExpired())
             std::this_thread::sleep_for(5ms);
@@ -235,10 +252,12 @@ TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
     EXPECT_EQ(gone, 0) << "a caller that waits was taken to have gone";
 
     gone = -1;
+    began = false;
     {
         RawConnection leaving(listener);
         leaving.Send("GET /leaving HTTP/1.1\r\nHost: test\r\n\r\n");
-        std::this_thread::sleep_for(50ms);
+        // It leaves once its request is being handled.
+        ASSERT_TRUE(WaitUntil([&] { return began.load(); }, 10s));
     }
     EXPECT_TRUE(WaitUntil([&] { return gone >= 0; }, 10s));
     EXPECT_EQ(gone, 1) << "the handler did not see that its caller had gone";
@@ -382,22 +401,27 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         QByteArray head;
         QByteArray piece; // every 50 ms
         qint64 earliest;
-        qint64 latest; // ms after the head, or 0 when the body comes in time
+        qint64 latest; // ms after the head was sent, or 0 when the body comes in time
     };
     const QByteArray post = "POST / HTTP/1.1\r\nHost: test\r\n";
     for (const auto& [what, head, piece, earliest, latest] : {
-             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 250, 1000},
-             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 250, 1000},
-             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2250, 3000},
+             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 300, 1000},
+             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 300, 1000},
+             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2300, 3000},
              Case{"a large body at the rate", post + "Content-Length: 8000\r\n\r\n", QByteArray(400, 'x'), 0, 0},
          }) {
         RawConnection slow(listener);
-        slow.Send(head);
+        // Before the head goes, so that the listener's time for the body cannot have begun earlier.
         QElapsedTimer timer;
         timer.start();
+        slow.Send(head);
         if (latest == 0) {
-            for (int piece = 0; piece < 20; ++piece, std::this_thread::sleep_for(50ms))
+            // Twice the rate, each piece at its time from the head, so that a late one does not make the next late.
+            const auto start = std::chrono::steady_clock::now();
+            for (int piece = 0; piece < 20; ++piece) {
+                std::this_thread::sleep_until(start + piece * 50ms);
                 slow.Send(QByteArray(400, 'x'));
+            }
             EXPECT_EQ(slow.Answer(), 200) << what;
             continue;
         }
@@ -405,10 +429,29 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         while (!timer.hasExpired(latest + 2000) && !(closed = slow.IsClosedWithin(50ms)))
             slow.Send(piece);
         EXPECT_TRUE(closed) << what;
-        EXPECT_GE(timer.elapsed(), earliest) << what;
+        // The listener counts in whole milliseconds.
+        EXPECT_GE(timer.elapsed(), earliest - 1) << what;
         EXPECT_LT(timer.elapsed(), latest) << what;
     }
     EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+// However slowly it comes, a body may take ten seconds, and no more while it is small.
+TEST(Http, ByDefaultABodyHasTenSeconds)
+{
+    const Listener listener({}, Echo);
+    RawConnection slow(listener);
+    // Before the head goes, so that the listener's ten seconds cannot have begun earlier.
+    QElapsedTimer timer;
+    timer.start();
+    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
+    // A byte a second, so that the connection is never idle for long.
+    bool closed = false;
+    for (int piece = 0; piece < 20 && !(closed = slow.IsClosedWithin(1s)); ++piece)
+        slow.Send("x");
+    EXPECT_TRUE(closed) << "a body of 100 bytes was let take 20 s";
+    // The listener counts in whole milliseconds.
+    EXPECT_GE(timer.elapsed(), 9999) << "cut before its ten seconds";
 }
 
 TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
@@ -432,6 +475,50 @@ TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
     EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
     EXPECT_TRUE(stalled.IsClosedWithin(5s));
     EXPECT_LT(stalled.Drain(), large.size());
+}
+
+// Once an answer has had its time, it is cut when its reader has taken less than 64 KiB a second.
+TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
+{
+    const QByteArray large(32 << 20, 'x');
+    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; }, {.answerTime = 300ms});
+    RawConnection reader(listener, "127.0.0.1", 16 << 10);
+    reader.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(reader.HasSomethingWithin(5s));
+    // 4 KiB each tenth of a second at most: 40 KiB a second.
+    int pieces = 0;
+    while (pieces < 100 && reader.Take(4 << 10)) {
+        std::this_thread::sleep_for(100ms);
+        ++pieces;
+    }
+    EXPECT_LT(pieces, 100) << "a reader of 40 KiB a second was never cut";
+}
+
+// Whose answer is being sent is not waiting, however long ago its request came.
+TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
+{
+    const QByteArray large(32 << 20, 'x');
+    const Listener listener({},
+                            [&](const Request& request) {
+                                return request.Path() == "/large" ? Response{Status::Ok, {}, large} : Response();
+                            },
+                            {.connections = 12, .connectionsPerAddress = 0});
+    RawConnection reader(listener, "127.0.0.1", 16 << 10);
+    reader.Send("GET /large HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(reader.HasSomethingWithin(5s)) << "the answer did not begin";
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int connection = 0; connection < 10; ++connection)
+        idle.push_back(std::make_unique<RawConnection>(listener));
+    ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    EXPECT_EQ(RawConnection(listener, "127.0.5.200").Ask(), 200);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::any_of(idle, [](const auto& connection) { return connection->IsClosedWithin(0ms); });
+        },
+        2s))
+        << "the newcomer found room without closing a connection";
+    EXPECT_TRUE(WaitUntil([&] { return reader.Drain() > large.size(); }, 10s)) << "the answer was cut";
 }
 
 TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)
@@ -508,8 +595,11 @@ TEST(Http, RefusesConnectionsBeyondTheLimitOfAnAddress)
     EXPECT_TRUE(WaitUntil([&] { return RawConnection(listener).Ask() == 200; }, 5s));
 }
 
+// The running request's answer is far larger than the system keeps for a connection, and is read only once its
+// handler has ended, so that it is still on its way while the listener stops.
 TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
 {
+    const QByteArray large(32 << 20, 'x');
     QSemaphore gate;
     QSemaphore entered;
     auto listener = std::make_unique<Listener>(
@@ -517,26 +607,57 @@ TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
         [&](const Request&) {
             entered.release();
             gate.acquire();
-            return Response();
+            return Response{Status::Ok, {}, large};
         },
         Limits{.handlers = 1});
     const auto url = UrlOf(*listener);
-    std::jthread running([&] { EXPECT_EQ(Client(url, 30s).Send({}).status, Status::Ok); });
+    RawConnection running(*listener, "127.0.0.1", 16 << 10);
+    running.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(entered.tryAcquire(1, 10000));
     const QSemaphoreReleaser openAtTheEnd(gate);
-    std::jthread waiting([&] { EXPECT_EQ(Client(url, 10s).Send({}).status, Status::ServiceUnavailable); });
-    std::this_thread::sleep_for(300ms);
 
+    // Whether it still waits its turn when the stop begins, or comes after, it is refused at once.
+    Status waited{};
+    std::optional<Error> waitingFailed;
+    std::jthread waiting([&] { waitingFailed = Attempt([&] { waited = Client(url, 10s).Send({}).status; }); });
     std::atomic<bool> stopped = false;
     std::jthread stopping([&] {
         listener.reset();
         stopped = true;
     });
     waiting.join();
-    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(waitingFailed) << waitingFailed->Description().toStdString();
+    EXPECT_EQ(waited, Status::ServiceUnavailable);
+    EXPECT_FALSE(stopped) << "the stop did not wait for the running handler";
+
     gate.release();
+    EXPECT_EQ(running.Answer(), 200);
+    EXPECT_GT(running.Drain(), large.size()) << "the stop cut the running request's answer short";
     stopping.join();
     EXPECT_TRUE(stopped);
+}
+
+// A reader that takes nothing holds up a stop for the stop time only, long before it would be cut for it.
+TEST(Http, AStopWaitsForAnAnswerOnlySoLong)
+{
+    const QByteArray large(32 << 20, 'x');
+    auto listener = std::make_unique<Listener>(
+        Endpoint{},
+        [&](const Request&) {
+            return Response{Status::Ok, {}, large};
+        },
+        Limits{.stopTime = 300ms});
+    RawConnection stalled(*listener, "127.0.0.1", 16 << 10);
+    stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 5s)) << "no answer was given";
+    std::atomic<bool> stopped = false;
+    std::jthread stopping([&] {
+        listener.reset();
+        stopped = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return stopped.load(); }, 5s)) << "the stop waited for the reader";
+    // Lets the stop end, if it waited.
+    std::ignore = WaitUntil([&] { return stalled.Drain() >= 0 && stopped; });
 }
 
 // Requests that wait for their turn are put aside without a thread: with two handlers, forty of them hold up nobody,
@@ -564,7 +685,6 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
         },
         Limits{.handlers = 2});
     const auto url = UrlOf(*listener);
-    // A listener that stops may close a connection before its refusal is out.
     const auto wait = [&](Status expected) {
         std::vector<std::jthread> callers;
         for (int caller = 0; caller < Waiting; ++caller)
@@ -572,7 +692,8 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
                 const auto target = "/turn?" + QByteArray::number(caller);
                 Status status{};
                 const auto error = Attempt([&] { status = Client(url, 30s).Send({"GET", target}).status; });
-                EXPECT_TRUE(error ? expected == Status::ServiceUnavailable : status == expected) << target.data();
+                EXPECT_FALSE(error) << target.data() << ": " << error->Description().toStdString();
+                EXPECT_EQ(status, expected) << target.data();
             });
         return callers;
     };
@@ -591,8 +712,16 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
     EXPECT_EQ(changedArrival, 0) << "a request was asked again as if it had come later";
 
     open = false;
+    {
+        const std::lock_guard lock(mutex);
+        arrivals.clear();
+    }
     callers = wait(Status::ServiceUnavailable);
-    ASSERT_TRUE(WaitUntil([&] { return asked > 6 * Waiting; }, 10s));
+    // Every one of them waits, so that the stop finds each put aside.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return arrivals.size() == Waiting;
+    }));
     listener.reset();
     callers.clear();
 }

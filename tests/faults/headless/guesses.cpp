@@ -546,6 +546,110 @@ TEST(Guess, NameFlood)
     trial.Note(slowestOther, "ms at most for a login from another address after it");
 }
 
+// 100 guesses a second through the login form, each under a made-up name and from an address that has not guessed
+// before, 6,000 addresses in all, which the archive cannot check as fast as they come. Meanwhile ten users, each at an
+// address of its own that has not logged in before, try the right password once a second until they are in, and a
+// user who logged in before the guesses logs in again. One round, whatever the time allowed, since it drives the
+// archive at its normal cost.
+TEST(Guess, FirstLogins)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    constexpr int Addresses = 6000;
+    constexpr int PerSecond = 100;
+    constexpr int Users = 10;
+    constexpr int MostTries = 20;
+    const Servers servers(site, database);
+    const auto& server = servers.pages.Address();
+    const auto address = [](int number) {
+        return "127.0." + QByteArray::number(10 + number / 250) + "." + QByteArray::number(1 + number % 250);
+    };
+    const auto saysUnreachable = [](const QString& message) { return message.contains("could not connect"); };
+
+    Trial trial;
+    trial.Next();
+    Visitor returning(GuessHost(2), server);
+    ASSERT_TRUE(returning.LogIn("engineer", TestArchive::Password));
+
+    std::atomic<bool> guessing = true;
+    std::atomic<int> next = 0, sent = 0, unreachable = 0, guessesIn = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::jthread> guessers;
+    for (int thread = 0; thread < 600; ++thread) {
+        guessers.emplace_back([&] {
+            for (int guess; guessing && (guess = next++) < Addresses;) {
+                std::this_thread::sleep_until(start + guess * 1000ms / PerSecond);
+                if (!guessing)
+                    return;
+                ++sent;
+                Visitor visitor(address(guess), server);
+                Attempt([&] {
+                    visitor.OpenLoginPage();
+                    if (visitor.SubmitLogin(QString("made-up %1").arg(guess), "a guess"))
+                        ++guessesIn;
+                    else if (guess % 20 == 0 && saysUnreachable(visitor.Message()))
+                        ++unreachable;
+                });
+            }
+        });
+    }
+
+    // Once the crowd has built up.
+    std::this_thread::sleep_for(10s);
+    std::vector<int> tries(Users, 0);
+    std::atomic<int> usersUnreachable = 0;
+    QStringList messages;
+    std::mutex messagesMutex;
+    {
+        std::vector<std::jthread> users;
+        for (int user = 0; user < Users; ++user) {
+            users.emplace_back([&, user] {
+                Visitor visitor(address(Addresses + user), server);
+                for (int attempt = 1; attempt <= MostTries; ++attempt) {
+                    const auto began = std::chrono::steady_clock::now();
+                    tries[user] = attempt;
+                    if (visitor.LogIn("operator", TestArchive::Password))
+                        return;
+                    const auto message = visitor.Message();
+                    usersUnreachable += saysUnreachable(message) ? 1 : 0;
+                    if (const std::lock_guard lock(messagesMutex); !messages.contains(message))
+                        messages << message;
+                    std::this_thread::sleep_until(began + 1s);
+                }
+                tries[user] = MostTries + 1;
+            });
+        }
+    }
+    bool returningIn = false;
+    const auto returningTook =
+        MillisecondsOf([&] { returningIn = Visitor(GuessHost(2), server).LogIn("engineer", TestArchive::Password); });
+    const auto guessedFor =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    guessing = false;
+    guessers.clear();
+
+    const auto inWithinFive = std::ranges::count_if(tries, [](int count) { return count <= 5; });
+    std::ranges::sort(tries);
+    QStringList triesText;
+    for (const int count : tries)
+        triesText << (count > MostTries ? QString(">%1").arg(MostTries) : QString::number(count));
+    std::printf("tries of the ten users: %s\nwhat the others were told: %s\n", qPrintable(triesText.join(' ')),
+                qPrintable(messages.join(" | ")));
+    std::fflush(stdout);
+    EXPECT_EQ(inWithinFive, Users) << "first-time users waited behind the guesses";
+    EXPECT_EQ(usersUnreachable, 0) << "users were told that the archive cannot be reached";
+    EXPECT_EQ(unreachable, 0) << "guesses were told that the archive cannot be reached";
+    EXPECT_EQ(guessesIn, 0);
+    EXPECT_TRUE(returningIn);
+    EXPECT_LT(returningTook, 3000) << "a returning user waited behind the guesses";
+    trial.Note(inWithinFive, "of ten first-time users in within five tries");
+    trial.Note(tries.back(), "tries at most");
+    trial.Note(usersUnreachable, "of their tries told the archive cannot be reached");
+    trial.Note(unreachable, "of every twentieth guess told so");
+    trial.Note(returningTook, "ms for a returning user");
+    trial.Note(sent * 1000 / std::max<qint64>(guessedFor.count(), 1), "guesses a second");
+}
+
 // Behind a trusted proxy, a visitor's address is refused after its failed logins. Then up to 150,000 group logins
 // with names too long to ask the archive about, each from another address that the proxy names, within the time
 // allowed; and the refused address is still refused, while a fresh one is in at once. Each round has a new page

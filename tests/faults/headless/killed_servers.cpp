@@ -82,11 +82,14 @@ int StoredNumber(Channel& channel, int itemId)
 // A site whose archive runs as a program of its own, to be frozen and thawed, beside its page server at `server`.
 struct FreezableSite
 {
-    FreezableSite()
+    // With these in the page server's section Settings.
+    explicit FreezableSite(const QList<std::pair<QString, QString>>& settings = {})
     {
         site.archive.Stop();
         archive.emplace("vellum-archive", QStringList{"serve", "--db", site.archive.DatabasePath()});
         site.folder.Set("Server", "Server", archive->Url());
+        for (const auto& [key, value] : settings)
+            site.folder.Set("Settings", key, value);
         pages.emplace("vellum-server", QStringList{"--app", site.folder.app.Path()});
         server = pages->Url().mid(qstrlen("http://"));
     }
@@ -127,6 +130,14 @@ void WatchLoginPage(const QString& server, std::chrono::milliseconds length, Log
         }
         std::this_thread::sleep_for(200ms);
     }
+}
+
+qint64 Median(std::vector<qint64> values)
+{
+    if (values.empty())
+        return 0;
+    std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -321,6 +332,74 @@ TEST(Kill, WaitingLogins)
     trial.Note(unexplained, "of them without a reason in the log");
     trial.Note(lost, "unanswered");
     trial.Note(slowestThaw, "ms from the thaw until the last login was answered");
+}
+
+// While the archive is frozen for 30 s, 3,000 group logins from six addresses (127.0.7.11 to 127.0.7.16), each on a
+// connection and in a session of its own and with a wrong password, wait for the archive or for their turn at the
+// throttle of their address. Meanwhile a user who logged in before (127.0.7.2) opens Home five times a second. What
+// the waiting costs the page server is the processor time that it takes while they wait.
+TEST(Kill, WaitingGroupLogins)
+{
+    constexpr int Crowd = 3000;
+    constexpr int Addresses = 6;
+    constexpr auto Frozen = 30s;
+    FreezableSite frozen(QList<std::pair<QString, QString>>{{"ConnectionsPerAddress", "1000"}});
+    auto& archive = *frozen.archive;
+    auto& pages = *frozen.pages;
+    const auto& server = frozen.server;
+    const QByteArray groupLogin = "/?WCI=Utility&Section=utility&GroupLogin=true&username=operator&password=0badc0de";
+
+    Trial trial;
+    qint64 mostProcessors = 0, slowestHome = 0, slowestThaw = 0;
+    std::vector<qint64> homes;
+    int lost = 0;
+    while (trial.Next()) {
+        Visitor user("127.0.7.2", server, 5s);
+        ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
+
+        archive.Signal(SIGSTOP);
+        std::atomic<int> answered = 0, unanswered = 0;
+        std::vector<std::jthread> logins;
+        for (int login = 0; login < Crowd; ++login) {
+            logins.emplace_back([&, login] {
+                Visitor visitor("127.0.7." + QByteArray::number(11 + login % Addresses), server, 5min);
+                const auto error = Attempt([&] { visitor.Get(groupLogin); });
+                ++(error ? unanswered : answered);
+            });
+        }
+        // Once all are in, for the rest of the freeze.
+        std::this_thread::sleep_for(5s);
+        const auto processorBefore = pages.ProcessorTime();
+        QElapsedTimer watching;
+        watching.start();
+        while (!watching.hasExpired(std::chrono::milliseconds(Frozen - 5s).count())) {
+            QElapsedTimer page;
+            page.start();
+            const auto answer = user.Get("/?WCI=Home");
+            homes.push_back(page.elapsed());
+            slowestHome = std::max(slowestHome, page.elapsed());
+            EXPECT_EQ(answer.status, 200);
+            std::this_thread::sleep_for(200ms);
+        }
+        const auto processors = (pages.ProcessorTime() - processorBefore).count() * 100 / watching.elapsed();
+        mostProcessors = std::max(mostProcessors, processors);
+        std::printf("%lld hundredths of a processor while they waited\n", static_cast<long long>(processors));
+        std::fflush(stdout);
+        archive.Signal(SIGCONT);
+        QElapsedTimer thawed;
+        thawed.start();
+        logins.clear();
+        slowestThaw = std::max(slowestThaw, thawed.elapsed());
+        EXPECT_EQ(unanswered, 0) << "group logins were not answered";
+        lost += unanswered;
+    }
+    EXPECT_LT(mostProcessors, 50) << "waiting group logins kept the page server busy";
+    EXPECT_LT(Median(homes), 100) << "Home was slow while group logins waited";
+    trial.Note(mostProcessors, "hundredths of a processor at most while 3,000 group logins waited");
+    trial.Note(Median(homes), "ms for Home at the median");
+    trial.Note(slowestHome, "ms for Home at most");
+    trial.Note(lost, "group logins unanswered");
+    trial.Note(slowestThaw, "ms from the thaw until the last was answered");
 }
 
 // While the archive is frozen, 100 requests with the session cookie of one logged-in visitor (127.0.7.1) ask at once

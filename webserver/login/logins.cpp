@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
+#include "platform/pages/ask_again_when.h"
 #include "webserver/login/cipher.h"
 #include "webserver/login/visitor_throttle.h"
 #include "webserver/services/log.h"
@@ -20,8 +21,11 @@ QString ThrottleKey(const QString& address)
     return QString::fromLatin1(http::AddressKey(address.toLatin1()));
 }
 
-// How often a login that waits for its turn is tried again.
+// How often a login that waits for its turn is tried again: soon at first, and less often the longer it has waited.
+// A turn that comes free goes to the first of those that wait to ask, so a crowd that has waited long still takes it
+// at once, though each of them asks seldom.
 constexpr auto TurnRound = std::chrono::milliseconds(100);
+constexpr auto LongestTurnRound = std::chrono::milliseconds(400);
 
 // Its turn at the throttle of its address, or, when others hold the checks that the address may have at once, either
 // the wait for it (with no thread, while the queue's time lasts) or the crowded ticket.
@@ -33,8 +37,16 @@ public:
         , m_ticket(m_throttle, address, request.Arrived() ? std::optional(Clock::now()) : std::nullopt)
     {
         const auto arrived = request.Arrived();
-        if (m_ticket.Crowded() && arrived && Clock::now() < *arrived + m_throttle.Limits().longestQueue)
-            throw http::AskAgainLater{TurnRound};
+        if (!m_ticket.Crowded() || !arrived || Clock::now() >= *arrived + m_throttle.Limits().longestQueue)
+            return;
+        // Until a check of its address ends, or its time is up, asking it again is only a look at the throttle.
+        pages::AskAgainWhen later;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *arrived);
+        later.delay = std::clamp<std::chrono::milliseconds>(waited / 4, TurnRound, LongestTurnRound);
+        later.worthAsking = [&throttle = m_throttle, address, due = *arrived + m_throttle.Limits().longestQueue] {
+            return Clock::now() >= due || !throttle.WouldWait(address);
+        };
+        throw later;
     }
 
     LoginTicket& Ticket() { return m_ticket; }
@@ -70,14 +82,14 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
     const PortalVisitor visitor(m_state.VisitorAddress);
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
-        Fail("The user name is too long");
+        Fail("The user name is too long", LoginLog::Failure::Unchecked);
     } else if (ConnectUser(credentials, ticket) == Connection::LoggedIn && Admit(credentials)) {
         if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
             m_record->succeeded = true;
         } else {
             ticket.Failed();
-            Fail("The archive gave no user for that name and password");
+            Fail("The archive gave no user for that name and password", LoginLog::Failure::Checked);
         }
         return true;
     }
@@ -110,14 +122,14 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())
-            m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
+            m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
-        Fail("The user name is too long");
+        Fail("The user name is too long", LoginLog::Failure::Unchecked);
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
@@ -135,6 +147,13 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
             m_portal.reset();
             return false;
         }
+        // It is there too, and only checking the logins of others. Told as much, the user tries again in a moment
+        // rather than call for help.
+        if (connection == Connection::Busy) {
+            m_portal.reset();
+            m_state.SetPendingMessage(Text::ArchiveBusy);
+            return false;
+        }
         return couldNotConnect();
     }
 
@@ -144,7 +163,7 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     Trace("After getting the userid", "userid = " + user.UserID());
     if (!user.IsLoggedIn()) {
         ticket.Failed();
-        Fail("The archive gave no user for that name and password");
+        Fail("The archive gave no user for that name and password", LoginLog::Failure::Checked);
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
@@ -244,9 +263,12 @@ Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTick
         status = m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, credentials.userName, credentials.password);
     };
     if (const auto error = Attempt(logIn)) {
+        if (IsBusy(*error)) {
+            Fail(error->Description(), LoginLog::Failure::Busy);
+            return Connection::Busy;
+        }
         // The project may have moved, or the archive may have restarted elsewhere.
-        if (!IsCrowdedOut(*error))
-            ForgetRegisteredServer(archive.server, archive.project);
+        ForgetRegisteredServer(archive.server, archive.project);
         Fail(error->Description());
         return Connection::Unreachable;
     }
@@ -257,7 +279,8 @@ Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTick
           "2");
     if (status != LoginStatus::LoggedIn) {
         ticket.Failed();
-        Fail(m_portal->Refusal());
+        Fail(m_portal->Refusal(),
+             IsThrottled(m_portal->Refusal()) ? LoginLog::Failure::Unchecked : LoginLog::Failure::Checked);
         m_state.SetPendingMessage(Text::PortalLoginFailed);
         return Connection::Refused;
     }
@@ -298,42 +321,48 @@ void Logins::FinishRecord() noexcept
 void Logins::WriteRecord(Record record)
 {
     auto& log = LoginLogOf(m_state.app);
+    const auto& address = m_state.VisitorAddress;
     if (record.succeeded) {
-        log.Succeeded(record.lines);
+        log.Succeeded(ThrottleKey(address), record.userName, record.lines);
         return;
     }
-    const auto& address = m_state.VisitorAddress;
-    record.lines.push_back(
-        {"Login", OutsideField(record.userName) + " could not log in",
-         QString("Remote Address:%1;%2")
-             .arg(OutsideField(address), record.failure.isEmpty() ? "The login did not finish" : record.failure)});
-    log.Failed(ThrottleKey(address), record.lines);
+    const LogLine line{
+        "Login", OutsideField(record.userName) + " could not log in",
+        QString("Remote Address:%1;%2")
+            .arg(OutsideField(address), record.failure.isEmpty() ? "The login did not finish" : record.failure)};
+    // Tried again and again by a user who only waits for a turn, it says no more than that line once a minute.
+    if (record.kind == LoginLog::Failure::Busy) {
+        log.Busy(ThrottleKey(address), record.userName, line);
+        return;
+    }
+    record.lines.push_back(line);
+    log.Failed(ThrottleKey(address), record.kind, record.lines);
 }
 
-void Logins::Fail(const QString& reason)
+void Logins::Fail(const QString& reason, LoginLog::Failure kind)
 {
-    if (m_record && m_record->failure.isEmpty())
+    if (m_record && m_record->failure.isEmpty()) {
         m_record->failure = reason;
+        m_record->kind = kind;
+    }
 }
 
 // Asks no archive. The first refusal of a row is logged, and the others would only fill the log. A login that did not
-// get its turn in a crowd is no refusal, and each is logged.
+// get its turn in a crowd is no refusal, and is logged as one turned away while others were checked.
 void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
 {
     if (ticket.Crowded()) {
         const LogLine line{"Login", OutsideField(userName) + " could not log in",
                            QString("Remote Address:%1;Too many logins from that address waited their turn")
                                .arg(OutsideField(m_state.VisitorAddress))};
-        LoginLogOf(m_state.app).Failed(ThrottleKey(m_state.VisitorAddress), {line});
+        LoginLogOf(m_state.app).Busy(ThrottleKey(m_state.VisitorAddress), userName, line);
         return;
     }
-    if (ticket.FirstRefusal()) {
-        const LogLine line{"Login", "Too many failed logins",
-                           QString("Remote Address:%1;User=%2;Refused for %3 s")
-                               .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
-                               .arg(ticket.WaitSeconds())};
-        LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), line);
-    }
+    const LogLine line{"Login", "Too many failed logins",
+                       QString("Remote Address:%1;User=%2;Refused for %3 s")
+                           .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
+                           .arg(ticket.WaitSeconds())};
+    LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), ticket.FirstRefusal(), line);
     m_state.SetPendingMessage(Text::TooManyLogins);
 }
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -34,6 +35,9 @@ namespace vellum::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How often the page server's log counts what it does not write one by one.
+constexpr auto LoginLogPeriod = std::chrono::minutes(1);
 
 // A server program for as long as this lives, on a port that the system chooses.
 class Program
@@ -132,6 +136,15 @@ QString LogOf(const TestFolder& folder)
     for (const auto& name : QDir(folder.app.Path()).entryList({"VellumWebServer.log*"}, QDir::Files, QDir::Name))
         log += folder.Read(name);
     return log;
+}
+
+// Of the log and its old files, in bytes.
+qint64 LogSizeOf(const TestFolder& folder)
+{
+    qint64 size = 0;
+    for (const auto& file : QDir(folder.app.Path()).entryInfoList({"VellumWebServer.log*"}, QDir::Files))
+        size += file.size();
+    return size;
 }
 
 // Runs `work` on `threads` threads, each taking the next of `count` numbers until none is left.
@@ -355,12 +368,7 @@ TEST(Guess, LongNames)
     const TestSite site;
     const Program pages("vellum-server", {"--app", site.folder.app.Path()});
     const auto& server = pages.Address();
-    const auto logSize = [&] {
-        qint64 size = 0;
-        for (const auto& file : QDir(site.folder.app.Path()).entryInfoList({"VellumWebServer.log*"}, QDir::Files))
-            size += file.size();
-        return size;
-    };
+    const auto logSize = [&] { return LogSizeOf(site.folder); };
 
     Trial trial;
     qint64 largestGrowth = 0;
@@ -544,6 +552,54 @@ TEST(Guess, NameFlood)
     trial.Note(wrong, "checked and wrong");
     trial.Note(lifted, "rounds whose refusal the flood lifted");
     trial.Note(slowestOther, "ms at most for a login from another address after it");
+}
+
+// After a wrong password from one address, 20,000 logins of one account whose password is known, through the form of
+// the real servers, from ten other addresses. The failure is still in the log, and the log's lines account for every
+// login: those written one by one, and those that the lines a minute count. One round, whatever the time allowed,
+// since the counts are due a minute after they begin.
+TEST(Guess, RepeatedLogins)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    const Servers servers(site, database);
+    const auto& server = servers.pages.Address();
+    constexpr int Logins = 20'000;
+
+    Trial trial;
+    trial.Next();
+    EXPECT_FALSE(Visitor(GuessHost(2), server).LogIn("engineer", "a wrong one"));
+    std::atomic<int> in = 0;
+    const auto took = MillisecondsOf([&] {
+        Spread(Logins, 16, [&](int login) {
+            in += Visitor(GuessHost(50 + login % 10), server).LogIn("operator", TestArchive::Password) ? 1 : 0;
+        });
+    });
+    // The counts of the last minute are written with the next login once they are due.
+    std::this_thread::sleep_for(LoginLogPeriod + 2s);
+    EXPECT_TRUE(Visitor(GuessHost(3), server).LogIn("engineer", TestArchive::Password));
+
+    const auto log = LogOf(site.folder);
+    qint64 counted = 0;
+    int summaries = 0;
+    for (const auto& line : log.split("\r\n")) {
+        if (line.startsWith("2, Login, Repeated logins, Remote Address:127.0.6.")) {
+            counted += line.section(';', 2).section(' ', 0, 0).toLongLong();
+            ++summaries;
+        }
+    }
+    const auto written =
+        log.count(QRegularExpression("2, Login, operator logged in, Remote Address:127\\.0\\.6\\.5\\d, "));
+    EXPECT_EQ(in, Logins);
+    EXPECT_TRUE(log.contains("2, Login, engineer could not log in, Remote Address:127.0.6.2;"))
+        << "the logins rolled the failure before them out of the log";
+    EXPECT_EQ(written + counted, in) << "the log does not account for every login";
+    trial.Note(in, "logins");
+    trial.Note(took, "ms for them");
+    trial.Note(written, "written one by one");
+    trial.Note(counted, "counted");
+    trial.Note(summaries, "lines that count them");
+    trial.Note(LogSizeOf(site.folder), "bytes in the log and its old files");
 }
 
 // 100 guesses a second through the login form, each under a made-up name and from an address that has not guessed

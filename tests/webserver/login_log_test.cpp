@@ -113,7 +113,7 @@ TEST_F(LoginLogTest, RepeatedSuccessesAreCountedAndRollNothingOut)
         m_clock.Advance(5ms);
     }
     m_clock.Advance(61s);
-    m_log.Succeeded(Address(200), "operator", {});
+    m_log.Succeeded(Address(200), "nobody", {});
     ASSERT_EQ(Lines().value(0), "2, Login, 192.0.2.99 failed, why") << "the logins rolled a failure out of the log";
 
     qint64 counted = 0;
@@ -126,8 +126,19 @@ TEST_F(LoginLogTest, RepeatedSuccessesAreCountedAndRollNothingOut)
     }
     const auto written = Lines().count("2, Login Details, " + QString(60, u'x') + ", engineer") / 7;
     EXPECT_EQ(written + counted, 20'000);
-    EXPECT_EQ(written, 10 * 2 * LoginLog::SuccessesWritten) << "each address, one account, over two minutes";
+    EXPECT_EQ(written, 10 * LoginLog::SuccessesWritten) << "each address, one account, over two minutes";
     EXPECT_EQ(summaries, 10 * 2);
+
+    // Once they have stopped for a minute, they are written again; and an account from a great many addresses writes
+    // no more than from a few.
+    const auto before = Lines().size();
+    for (int address = 0; address < 100; ++address)
+        m_log.Succeeded(Address(address), "operator", {{"Login", "operator logged in", Address(address)}});
+    m_clock.Advance(61s);
+    m_log.Succeeded(Address(200), "nobody", {});
+    m_log.Succeeded(Address(200), "nobody", {});
+    EXPECT_EQ(Lines().mid(before).filter("operator logged in").size(), LoginLog::AccountSuccessesWritten);
+    EXPECT_EQ(Lines().last(), "2, Login, Repeated logins, Remote Address:many;User=operator;70 more in 0.0 s");
     EXPECT_TRUE(
         Lines().contains("2, Login, Repeated logins, Remote Address:192.0.2.1;User=engineer;1197 more in 59.8 s"));
 }

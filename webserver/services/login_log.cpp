@@ -36,23 +36,33 @@ void LoginLog::Succeeded(const QString& address, const QString& userName, const 
     const std::lock_guard lock(m_mutex);
     Settle(now);
     const auto account = userName.toCaseFolded();
+    if (now - m_accountsSince >= SummaryPeriod) {
+        m_accountsSince = now;
+        m_accountWrites.clear();
+    }
     auto key = account + u'\n' + address;
     auto named = QString("Remote Address:%1;User=%2").arg(OutsideField(address), OutsideField(userName));
-    if (!m_repeats.contains(key) && m_repeats.size() >= AddressesCounted) {
-        m_repeatsSettled = {};
-        SettleRepeats(now);
-        // Beyond that the account's logins from every further address are counted together.
+    // Beyond those the account's logins from every further address are counted together, so that whoever knows a
+    // password and has addresses to spare writes no more than that either.
+    const auto fromMany = [&] {
+        key = account + u'\n';
+        named = QString("Remote Address:many;User=%1").arg(OutsideField(userName));
+    };
+    if (!m_repeats.contains(key)) {
         if (m_repeats.size() >= AddressesCounted) {
-            key = account + u'\n';
-            named = QString("Remote Address:many;User=%1").arg(OutsideField(userName));
+            m_repeatsSettled = {};
+            SettleRepeats(now);
         }
+        if (m_repeats.size() >= AddressesCounted || m_accountWrites.value(account) >= AccountSuccessesWritten)
+            fromMany();
     }
     auto found = m_repeats.find(key);
     if (found == m_repeats.end())
         found = m_repeats.insert(key, {.periodStart = now, .named = named});
     auto& repeats = *found;
-    if (repeats.written < SuccessesWritten) {
+    if (repeats.written < SuccessesWritten && m_accountWrites.value(account) < AccountSuccessesWritten) {
         ++repeats.written;
+        ++m_accountWrites[account];
         for (const auto& line : lines)
             Write(line);
         return;
@@ -165,8 +175,9 @@ void LoginLog::SettleRepeats(milliseconds now)
             return false;
         if (repeats.held == 0)
             return true;
+        // They go on, and are counted until a minute passes without one.
         WriteRepeats(repeats);
-        repeats = {.periodStart = now, .named = repeats.named};
+        repeats = {.periodStart = now, .written = SuccessesWritten, .named = repeats.named};
         return false;
     });
 }

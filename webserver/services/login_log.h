@@ -27,8 +27,9 @@ struct LogLine
 // Once more than FloodFailures fail within a second, from whatever addresses, the failures are counted instead: a line
 // says so, and then one line a minute says how many failed, of which kind, over what span, from how many addresses,
 // and the first few of them. A minute after the last such second the flood is over, and failures are written one by
-// one again. A success is written, but beyond SuccessesWritten a minute of one account from one address the rest are
-// counted the same way, in a line a minute of their own. A login turned away while the archive was busy is written
+// one again. A success is written, but beyond SuccessesWritten a minute of one account from one address, or
+// AccountSuccessesWritten from all its addresses, the rest are counted the same way, in a line a minute of their own,
+// until a minute passes without them. A login turned away while the archive was busy is written
 // once a minute for each user at an address. It runs on TickCount(), so a ManualClock steers it. For any thread.
 class LoginLog
 {
@@ -38,7 +39,8 @@ public:
     static constexpr int AddressesNamed = 5;
     // So that a flood from a great many addresses, accounts or users costs no more memory than this.
     static constexpr qsizetype AddressesCounted = 10'000;
-    static constexpr int SuccessesWritten = 3;
+    static constexpr int SuccessesWritten = 3;         // a minute, of one account from one address
+    static constexpr int AccountSuccessesWritten = 30; // a minute, of one account from all its addresses
 
     // How a failed login ended, as the summary of a flood counts it.
     enum class Failure {
@@ -92,6 +94,8 @@ private:
     QStringList m_firstAddresses;
     QHash<QString, Repeats> m_repeats; // by account and address
     std::chrono::milliseconds m_repeatsSettled{0};
+    QHash<QString, int> m_accountWrites; // of the minute since m_accountsSince, by account
+    std::chrono::milliseconds m_accountsSince{0};
     QHash<QString, std::chrono::milliseconds> m_busyWritten; // by user and address
 };
 

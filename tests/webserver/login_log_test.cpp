@@ -132,8 +132,10 @@ TEST_F(LoginLogTest, RepeatedSuccessesAreCountedAndRollNothingOut)
     // Once they have stopped for a minute, they are written again; and an account from a great many addresses writes
     // no more than from a few.
     const auto before = Lines().size();
-    for (int address = 0; address < 100; ++address)
-        m_log.Succeeded(Address(address), "operator", {{"Login", "operator logged in", Address(address)}});
+    for (int address = 0; address < LoginLog::AccountSuccessesWritten + 70; ++address) {
+        const auto from = QString("192.0.%1.%2").arg(address / 250).arg(address % 250);
+        m_log.Succeeded(from, "operator", {{"Login", "operator logged in", from}});
+    }
     m_clock.Advance(61s);
     m_log.Succeeded(Address(200), "nobody", {});
     m_log.Succeeded(Address(200), "nobody", {});

@@ -75,15 +75,16 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())
-            m_state.SetPendingMessage(Text::LoginRefused);
+            m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     const PortalVisitor visitor(m_state.VisitorAddress);
+    auto connection = Connection::Refused;
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
         Fail("The user name is too long", LoginLog::Failure::Unchecked);
-    } else if (ConnectUser(credentials, ticket) == Connection::LoggedIn && Admit(credentials)) {
+    } else if ((connection = ConnectUser(credentials, ticket)) == Connection::LoggedIn && Admit(credentials)) {
         if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
             m_record->succeeded = true;
@@ -93,8 +94,13 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         }
         return true;
     }
-    m_state.SetPendingMessage(Text::LoginRefused);
     m_state.user.ForgetUser();
+    // Nothing was said against the cookie, which is kept for when the archive has time.
+    if (connection == Connection::Busy) {
+        m_state.SetPendingMessage(Text::ArchiveBusy);
+        return false;
+    }
+    m_state.SetPendingMessage(Text::LoginRefused);
     ClearLoginCookie(response);
     return false;
 }

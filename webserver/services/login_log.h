@@ -39,8 +39,10 @@ public:
     static constexpr int AddressesNamed = 5;
     // So that a flood from a great many addresses, accounts or users costs no more memory than this.
     static constexpr qsizetype AddressesCounted = 10'000;
-    static constexpr int SuccessesWritten = 3;         // a minute, of one account from one address
-    static constexpr int AccountSuccessesWritten = 30; // a minute, of one account from all its addresses
+    static constexpr int SuccessesWritten = 3; // a minute, of one account from one address
+    // A minute, of one account from all its addresses: a shift of users of one group login in a minute, each from a
+    // computer of its own, is written whole, and whoever knows a password and has addresses to spare writes no more.
+    static constexpr int AccountSuccessesWritten = 600;
 
     // How a failed login ended, as the summary of a flood counts it.
     enum class Failure {

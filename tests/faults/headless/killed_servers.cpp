@@ -8,6 +8,7 @@
 #include "tests/faults/headless/server_process.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/application/settings.h"
+#include "webserver/services/login_log.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -289,6 +290,7 @@ TEST(Kill, WaitingLogins)
     LoginPageWatch loginPage;
     qint64 slowestThaw = 0;
     int lost = 0, loggedIn = 0, turnedAway = 0, unexplained = 0;
+    bool firstRound = true;
     while (trial.Next()) {
         // Each has its session and key first, so that all post at once.
         std::vector<Visitor> crowd;
@@ -318,7 +320,12 @@ TEST(Kill, WaitingLogins)
         const auto explained = logLines("could not log in") - explainedBefore;
         EXPECT_EQ(unanswered, 0) << "logins were not answered";
         EXPECT_GT(in, 0) << "no waiting login went through after the thaw";
-        EXPECT_EQ(logLines("logged in") - inBefore, in);
+        // Of one user from one address only the first few a minute are written; the log counts the others.
+        const auto written = logLines("logged in") - inBefore;
+        if (std::exchange(firstRound, false)) {
+            EXPECT_EQ(written, std::min<int>(in, webserver::LoginLog::SuccessesWritten));
+        }
+        EXPECT_LE(written, in);
         EXPECT_GE(explained, out) << "logins failed without a line in the log";
         lost += unanswered;
         loggedIn += in;

@@ -213,6 +213,14 @@ TEST_F(Login, ALoginTheArchiveIsTooBusyToCheckIsToldSoAndLoggedOnceAMinute)
     m_clock.Advance(61s);
     tryOnce("engineer");
     EXPECT_EQ(lines(), 3) << "a minute later";
+
+    // A remembered login is kept for when the archive has time.
+    auto remembered = Visitor();
+    remembered.cookies["login"] =
+        ("username=engineer&password=" + EncryptString(TestArchive::Password, CookieKey)).toUtf8();
+    const auto page = remembered.Get("/?WCI=Login");
+    EXPECT_EQ(page.Message(), "The archive is busy checking other logins. Please try again in a moment.");
+    EXPECT_EQ(page.SetCookie("login"), "") << "the cookie was cleared";
 }
 
 // While an archive that has stopped answering keeps a few logins waiting, the many that wait for their turn behind

@@ -146,6 +146,29 @@ TEST_F(RequestFlow, RedirectsOnlyToAllowedHosts)
     }
 }
 
+TEST_F(RequestFlow, BehindATlsProxyTheSiteIsHttps)
+{
+    folder.Set("Settings", "RedirectHosts", "wiki.test");
+    folder.Set("Settings", "TrustedProxies", "127.0.0.1");
+    folder.Write(R"(EN\Templates\LMW_Home.html)", "<WC@SERVERPATH></WC@SERVERPATH>");
+    const auto follow = [](PageClient& visitor, const QString& url) {
+        return visitor.Get("/?WCI=Custom&WCE=" + pages::UrlEncode(url));
+    };
+
+    auto proxied = LoggedIn();
+    proxied.headers["X-Forwarded-Proto"] = "https";
+    EXPECT_EQ(proxied.Get("/").text, "https://127.0.0.1/");
+    for (const auto* url : {"https://127.0.0.1/?WCI=Links", "https://wiki.test/", "http://wiki.test/"})
+        EXPECT_EQ(follow(proxied, url).Header("Location"), url);
+    EXPECT_EQ(follow(proxied, "https://evil.test/").status, 404);
+
+    folder.Set("Settings", "TrustedProxies", "192.0.2.1");
+    auto direct = LoggedIn();
+    direct.headers["X-Forwarded-Proto"] = "https";
+    EXPECT_EQ(direct.Get("/").text, "http://127.0.0.1/") << "only a trusted proxy says how the visitor came";
+    EXPECT_EQ(follow(direct, "https://127.0.0.1/").status, 404);
+}
+
 TEST_F(RequestFlow, PrivateFilesAreNeverServed)
 {
     auto visitor = LoggedIn();

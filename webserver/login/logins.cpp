@@ -68,19 +68,23 @@ Logins::Logins(PageState& state)
 bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Request& request,
                                 pages::Response& response)
 {
+    // When a cookie's login fails, the Login page asks for the name and password again. A group login that fails has
+    // a page of its own, which says why in the words of the login form.
+    const bool group = m_state.GroupLoginRequest;
     Turn turn(m_state.app, ThrottleKey(m_state.VisitorAddress), request);
     auto& ticket = turn.Ticket();
     if (!ticket.Admitted()) {
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
+        // Busy is no failure of the cookie or the group login, and is told as it is.
         if (ticket.Crowded())
             m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     const PortalVisitor visitor(m_state.VisitorAddress);
-    auto connection = Connection::Refused;
+    std::optional<Connection> connection; // none when the archive was not asked
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
         Fail("The user name is too long", LoginLog::Failure::Unchecked);
@@ -88,6 +92,8 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
             m_record->succeeded = true;
+            if (group)
+                TraceLogin();
         } else {
             ticket.Failed();
             Fail("The archive gave no user for that name and password", LoginLog::Failure::Checked);
@@ -100,7 +106,10 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
-    m_state.SetPendingMessage(Text::LoginRefused);
+    const auto why = !connection                       ? Text::LoginRefused
+                   : connection == Connection::Refused ? Text::PortalLoginFailed
+                                                       : Text::CouldNotConnect;
+    m_state.SetPendingMessage(group ? why : Text::LoginRefused);
     ClearLoginCookie(response);
     return false;
 }
@@ -199,9 +208,14 @@ bool Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pag
         Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
         WriteLoginCookie(response, form.credentials, m_state.settings.LoginCookieKey);
     }
-    Trace(OutsideField(user.UserName()) + " logged in", "Remote Address:" + OutsideField(m_state.VisitorAddress),
-          "Login");
+    TraceLogin();
     return true;
+}
+
+void Logins::TraceLogin()
+{
+    Trace(OutsideField(m_state.user.UserName()) + " logged in",
+          "Remote Address:" + OutsideField(m_state.VisitorAddress), "Login");
 }
 
 bool Logins::ChangePassword(const pages::Request& request)

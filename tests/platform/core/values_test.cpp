@@ -1,4 +1,6 @@
 #include "platform/core/collection.h"
+#include "platform/core/date_pattern.h"
+#include "platform/core/interval_text.h"
 #include "platform/core/number_text.h"
 #include "platform/core/recordset.h"
 #include "platform/core/user_locale.h"
@@ -63,6 +65,26 @@ TEST(Numbers, ReadTheLocalesOwnDigitsAndLatinOnesToo)
         }
     }
     EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
+}
+
+TEST(Numbers, ShareTheirDigitsWithDatesAndTimesInEveryLocale)
+{
+    // Dates and times are written in Latin digits, so numbers are too where the locale has digits of its own.
+    QStringList failures;
+    for (const QLocale& known :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const ScopedLocale locale(known);
+        const QString shown = FormatNumber(-1234.5) + ' ' + FormatFixed(2.25, 2) + ' '
+                            + FormatGeneralDate(At("2027-01-03 21:23:06")) + ' '
+                            + FormatIntervalWords(std::chrono::seconds(3725), 10);
+        if (DigitSets(shown) != QStringList("0"))
+            failures << known.bcp47Name() + ": " + shown;
+    }
+    EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
+
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    EXPECT_EQ(FormatNumber(43.31), "43.31");
+    EXPECT_EQ(ParseNumber(FormatNumber(-0.5)), -0.5);
 }
 
 TEST(Variant, ConvertsOrSaysWhyNot)

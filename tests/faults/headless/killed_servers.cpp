@@ -357,12 +357,13 @@ TEST(Kill, WaitingGroupLogins)
     const QByteArray groupLogin = "/?WCI=Utility&Section=utility&GroupLogin=true&username=operator&password=0badc0de";
 
     Trial trial;
-    qint64 mostProcessors = 0, slowestHome = 0, slowestThaw = 0;
+    qint64 mostProcessors = 0, mostMemory = 0, slowestHome = 0, slowestThaw = 0;
     std::vector<qint64> homes;
     int lost = 0;
     while (trial.Next()) {
         Visitor user("127.0.7.2", server, 5s);
         ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
+        const auto memoryBefore = pages.MemoryInUse();
 
         archive.Signal(SIGSTOP);
         std::atomic<int> answered = 0, unanswered = 0;
@@ -390,6 +391,7 @@ TEST(Kill, WaitingGroupLogins)
         }
         const auto processors = (pages.ProcessorTime() - processorBefore).count() * 100 / watching.elapsed();
         mostProcessors = std::max(mostProcessors, processors);
+        mostMemory = std::max(mostMemory, pages.MemoryInUse() - memoryBefore);
         std::printf("%lld hundredths of a processor while they waited\n", static_cast<long long>(processors));
         std::fflush(stdout);
         archive.Signal(SIGCONT);
@@ -403,6 +405,7 @@ TEST(Kill, WaitingGroupLogins)
     EXPECT_LT(mostProcessors, 50) << "waiting group logins kept the page server busy";
     EXPECT_LT(Median(homes), 100) << "Home was slow while group logins waited";
     trial.Note(mostProcessors, "hundredths of a processor at most while 3,000 group logins waited");
+    trial.Note(mostMemory, "MiB more memory at most");
     trial.Note(Median(homes), "ms for Home at the median");
     trial.Note(slowestHome, "ms for Home at most");
     trial.Note(lost, "group logins unanswered");

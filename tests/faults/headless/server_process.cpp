@@ -54,4 +54,13 @@ std::chrono::milliseconds ServerProcess::ProcessorTime() const
     return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
 }
 
+qint64 ServerProcess::MemoryInUse() const
+{
+    QFile status(QString("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const auto line = QString(status.readAll()).section("VmRSS:", 1).section('\n', 0, 0);
+    return line.simplified().section(' ', 0, 0).toLongLong() / 1024;
+}
+
 } // namespace vellum::test

@@ -22,6 +22,8 @@ public:
     void Signal(int signal) const;
     // The processor time that it has had so far, its own and the kernel's on its behalf.
     std::chrono::milliseconds ProcessorTime() const;
+    // What it holds in memory now, in MiB.
+    qint64 MemoryInUse() const;
 
 private:
     QStringList m_arguments;

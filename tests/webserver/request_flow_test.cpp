@@ -49,6 +49,28 @@ TEST_F(RequestFlow, OnlyHomeLoginAndHelpNeedNoLogin)
         EXPECT_EQ(member.Get(target).status, 404) << target;
 }
 
+// An IPv6 computer holds a whole /64, so it could otherwise make a new address for every session and crowd out others.
+TEST_F(RequestFlow, AnIPv6ComputerHoldsNoMoreSessionsThanAnAddress)
+{
+    // The session's token when a new one is given.
+    const auto visit = [&](const QByteArray& peer, const QByteArray& token = {}) {
+        http::Request request;
+        request.target = "/?WCI=Login";
+        request.peer = peer;
+        request.headers = {{"User-Agent", SupportedBrowser}};
+        if (!token.isEmpty())
+            request.headers.append({"Cookie", QByteArray(pages::Site::SessionCookie) + '=' + token});
+        const auto cookie = http::FindHeader(Handle(request).headers, "Set-Cookie");
+        const auto value = cookie.first(std::max<qsizetype>(cookie.indexOf(';'), 0));
+        return value.mid(value.indexOf('=') + 1);
+    };
+    const auto first = visit("2001:db8:1:2::1");
+    ASSERT_FALSE(first.isEmpty());
+    for (int session = 1; session <= int(pages::SessionLimits().perAddress); ++session)
+        visit("2001:db8:1:2:" + QByteArray::number(session, 16) + "::1");
+    EXPECT_FALSE(visit("2001:db8:1:2::1", first).isEmpty()) << "the /64 held more sessions than one address may";
+}
+
 TEST_F(RequestFlow, AnUnfitBrowserIsSentToTheViewer)
 {
     const std::array<const char*, 3> cases[] = {

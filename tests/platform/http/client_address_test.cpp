@@ -70,6 +70,7 @@ TEST(AddressKey, CountsAnIPv6AddressByItsSlash64)
         {"::ffff:192.0.2.7", "192.0.2.7"},
         {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
         {"[2001:DB8:1:2::ffff]", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ff00:ff:ff:ff", "2001:db8:1:2::/64"},
         {"::1", "::/64"},
         {"no address", "no address"},
     };

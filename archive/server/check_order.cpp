@@ -55,7 +55,7 @@ CheckOrder::Outcome CheckOrder::Enter(const QString& address,
     }
     if (Undecided() >= m_rules.waiting && !OnlyFrom(address)) {
         const auto worst = Pick(false, now);
-        if (worst == m_waiting.end() || RankOf(worst->address, now) <= RankOf(address, now))
+        if (worst == m_waiting.end() || RankOf(worst->address, now, true) <= RankOf(address, now, false))
             return Outcome::Crowded;
         worst->pushedOut = true;
         m_changed.notify_all();
@@ -103,15 +103,17 @@ CheckOrder::Address& CheckOrder::Find(const QString& address, milliseconds now)
     return known;
 }
 
-// Only what was checked counts, so that asking again costs nothing. A place kept for longer than `recent` is worth no
-// more than one that old, so that nobody can queue up tries long ahead of those who come later.
-CheckOrder::Rank CheckOrder::RankOf(const QString& address, milliseconds now)
+// Only what was checked counts, and what the address holds now, so that asking again costs nothing, while a crowd of
+// tries from one address cannot fill the room as equals of a fresh one. A place kept for longer than `recent` is worth
+// no more than one that old, so that nobody can queue up tries long ahead of those who come later.
+CheckOrder::Rank CheckOrder::RankOf(const QString& address, milliseconds now, bool waits)
 {
     const auto& known = m_addresses[address];
     const auto since = [&](const std::vector<milliseconds>& times, milliseconds span) {
         return std::ranges::count_if(times, [&](milliseconds time) { return now - time < span; });
     };
-    const auto checked = since(known.checks, m_rules.recent) + since(known.failures, m_rules.window);
+    const auto held = std::max(known.inSystem - (waits ? 1 : 0), 0);
+    const auto checked = since(known.checks, m_rules.recent) + since(known.failures, m_rules.window) + held;
     return {static_cast<int>(checked), std::max(known.triesSince.value_or(now), now - m_rules.recent)};
 }
 
@@ -145,7 +147,7 @@ CheckOrder::Waiters::iterator CheckOrder::Pick(bool best, milliseconds now)
     for (auto waiter = m_waiting.begin(); waiter != m_waiting.end(); ++waiter) {
         if (waiter->granted || waiter->pushedOut)
             continue;
-        const auto rank = RankOf(waiter->address, now);
+        const auto rank = RankOf(waiter->address, now, true);
         if (picked == m_waiting.end() || (best ? rank < pickedRank : rank >= pickedRank)) {
             picked = waiter;
             pickedRank = rank;

@@ -14,8 +14,9 @@
 namespace vellum::archive {
 
 // At most `atOnce` checks run at once, and at most `waiting` more wait for their turn. An address ranks by the checks
-// it had run in the last `recent` and the failures it had in the last `window`, fewer first; a try that was turned
-// away, or that gave up waiting, counts nothing, so that a user who tries again ranks no worse for it. Among equals the
+// it had run in the last `recent`, the failures it had in the last `window` and the others it has waiting or under
+// way, fewer first; a try that was turned away, or that gave up waiting, counts nothing, so that a user who tries
+// again ranks no worse for it. Among equals the
 // one that has tried longest goes first: an address keeps the time of its first try that was not checked for as long
 // as it tries again within `recent`, and no longer. When a check ends, the best ranked that waits runs next. When the
 // waiting room is full, a check that ranks better than the worst that waits takes its place, and the other hears that
@@ -85,7 +86,8 @@ private:
     Outcome Enter(const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline);
     void Leave(const QString& address, bool failed);
     Address& Find(const QString& address, std::chrono::milliseconds now);
-    Rank RankOf(const QString& address, std::chrono::milliseconds now);
+    // Of one that waits, or of one that would.
+    Rank RankOf(const QString& address, std::chrono::milliseconds now, bool waits);
     void Granted(Address& known, std::chrono::milliseconds now);
     int Undecided() const;
     bool OnlyFrom(const QString& address) const;

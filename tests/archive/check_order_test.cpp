@@ -125,6 +125,21 @@ TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
     EXPECT_EQ(late.What(), Outcome::Late);
 }
 
+// Tries from one address that has had no check yet cannot fill the room as equals of a fresh one, however early they
+// came: each counts the others that its address has waiting.
+TEST(CheckOrder, OneAddressCannotFillTheRoomAheadOfAFreshOne)
+{
+    CheckOrder order({.atOnce = 1, .waiting = 3});
+    auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+    Checks checks(order);
+    for (int guess = 0; guess < 3; ++guess)
+        checks.Ask("crowd");
+    checks.Ask("fresh");
+    EXPECT_TRUE(WaitUntil([&] { return checks.Decided() == 1; })) << "the fresh one was turned away";
+    held.reset();
+    EXPECT_THAT(checks.Wait(), testing::ElementsAre("crowd crowded", "fresh checks", "crowd checks", "crowd checks"));
+}
+
 // A user in a crowd of addresses that have not guessed before ranks as they do. Turned away, or given up waiting, it
 // ranks no worse for having tried, and it keeps the time of its first try, so that its next try, within a minute,
 // goes ahead of those that came after it; a minute later that place is gone.

@@ -21,11 +21,9 @@ QString ThrottleKey(const QString& address)
     return QString::fromLatin1(http::AddressKey(address.toLatin1()));
 }
 
-// How often a login that waits for its turn is tried again: soon at first, and less often the longer it has waited.
-// A turn that comes free goes to the first of those that wait to ask, so a crowd that has waited long still takes it
-// at once, though each of them asks seldom.
+// How often a login that waits for its turn is tried again. Not less often the longer it waits: a crowd that came
+// together asks together, and a turn that comes free between its rounds would stay free until the next.
 constexpr auto TurnRound = std::chrono::milliseconds(100);
-constexpr auto LongestTurnRound = std::chrono::milliseconds(400);
 
 // Its turn at the throttle of its address, or, when others hold the checks that the address may have at once, either
 // the wait for it (with no thread, while the queue's time lasts) or the crowded ticket.
@@ -41,8 +39,7 @@ public:
             return;
         // Until a check of its address ends, or its time is up, asking it again is only a look at the throttle.
         pages::AskAgainWhen later;
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *arrived);
-        later.delay = std::clamp<std::chrono::milliseconds>(waited / 4, TurnRound, LongestTurnRound);
+        later.delay = TurnRound;
         later.worthAsking = [&throttle = m_throttle, address, due = *arrived + m_throttle.Limits().longestQueue] {
             return Clock::now() >= due || !throttle.WouldWait(address);
         };

@@ -204,7 +204,7 @@ http::Response Service::Handle(const http::Request& request)
         StorePool::Lease store(m_store, deadline);
         auto response = Route(store, cells, request, turnDeadline);
         // The answer is memory too, until the listener has sent it.
-        m_cells.KeepUntilSent(cells, response.body);
+        response.hold = m_cells.KeepUntilSent(cells, response.body);
         return response;
     } catch (const Error& error) {
         return Refuse(error);

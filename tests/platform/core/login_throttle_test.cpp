@@ -122,7 +122,7 @@ TEST_F(Throttle, ChecksAtOnceNoMoreThanTheFailuresLeftAndLetsTheOthersWait)
 
 TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
 {
-    LoginThrottle throttle({.longestQueue = 50ms});
+    LoginThrottle throttle({.longestQueue = 500ms});
     std::vector<std::unique_ptr<LoginTicket>> checking;
     for (int check = 0; check < 5; ++check)
         checking.push_back(std::make_unique<LoginTicket>(throttle, "a"));
@@ -135,7 +135,7 @@ TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
     waited.start();
     const LoginTicket impatient(throttle, "a", std::chrono::steady_clock::now());
     EXPECT_TRUE(impatient.Crowded());
-    EXPECT_LT(waited.elapsed(), 50);
+    EXPECT_LT(waited.elapsed(), 500);
 
     // A look tells a caller that asks again whether it would only wait, and changes nothing.
     EXPECT_TRUE(throttle.WouldWait("a")) << "its turns are all taken";

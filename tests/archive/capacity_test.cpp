@@ -7,10 +7,10 @@
 #include "archive/server/service.h"
 #include "platform/http/listener.h"
 #include "platform/secrets/secrets.h"
+#include "tests/support/common/child_program.h"
 #include "tests/support/common/paths.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <future>
 
@@ -562,12 +562,9 @@ TEST_F(Capacity, ACallWhoseCallerHasGoneStopsWorkingForIt)
 TEST(ArchiveProgram, RefusesACapacityOfNothing)
 {
     for (const auto* option : {"--cells", "--store-connections", "--wait"}) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(BuildPath("bin/vellum-archive"), {"serve", "--db", "missing.db", option, "0"});
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.exitCode(), 1);
-        EXPECT_THAT(process.readAll().toStdString(), HasSubstr(std::string(option) + " takes a whole number"));
+        const auto outcome = RunProgram(BuildPath("bin/vellum-archive"), {"serve", "--db", "missing.db", option, "0"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_THAT(outcome.errors.toStdString(), HasSubstr(std::string(option) + " takes a whole number"));
     }
 }
 

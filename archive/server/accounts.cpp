@@ -102,7 +102,7 @@ Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Cred
         throw Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
     if (!ticket.Admitted()) {
         throw Failure(ArchiveError::LoginRefused,
-                      QString("Too many logins have failed. Try again in %1 s.").arg(ticket.WaitSeconds()));
+                      QString("%1 Try again in %2 s.").arg(protocol::ThrottledLogin).arg(ticket.WaitSeconds()));
     }
     // Guesses from elsewhere, however many, wait behind a first login from an address that has not failed.
     CheckOrder::Turn turn(m_checks, from, turnDeadline);

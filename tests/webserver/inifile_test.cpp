@@ -90,6 +90,7 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
     const QString timeOutRange = "a whole number of seconds from 1 to 3600";
     const QString limitRange = "a whole number from 0 to 1000000";
     const QString threadRange = "a whole number from 0 to 1024";
+    const QString logRange = "a whole number of kilobytes from 64 to 1048576";
     struct Case
     {
         const char* key;
@@ -117,27 +118,30 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
         {"HandlerThreads", " 1024 ", 1024, inRange},
         {"HandlerThreads", "all", 0, threadRange},
         {"HandlerThreads", "", 0, inRange},
+        {"LogFileSize", "64", 64, inRange},
+        {"LogFileSize", "1048577", 2048, logRange},
+        {"LogFileSize", "", 2048, inRange},
     };
-    const auto valueOf = [&](const QString& key) -> qint64 {
+    const auto readAs = [&](const QString& key) -> std::pair<qint64, qint64> {
         if (key == "ArchiveTimeOut")
-            return timeOut().count();
-        if (key == "ConnectionsPerAddress")
-            return ReadConnectionsPerAddress(m_file);
-        const auto threads = ReadListenerThreads(m_file);
-        return key == "NetworkThreads" ? threads.network : threads.handlers;
-    };
-    const auto defaultOf = [](const QString& key) {
-        return key == "ArchiveTimeOut" ? 5 : key == "ConnectionsPerAddress" ? 256 : 0;
+            return {timeOut().count(), 5};
+        if (key == "LogFileSize")
+            return {ReadSettings(m_file).LogFileSize, 2048};
+        if (key == "NetworkThreads")
+            return {ReadListenerThreads(m_file).network, 0};
+        if (key == "HandlerThreads")
+            return {ReadListenerThreads(m_file).handlers, 0};
+        return {ReadConnectionsPerAddress(m_file), 256};
     };
     for (const auto& [key, text, read, range] : cases) {
         m_file.Write("Settings", key, text);
         for (int time = 0; time < 2; ++time) {
-            EXPECT_EQ(valueOf(key), read) << key << '=' << text;
+            EXPECT_EQ(readAs(key).first, read) << key << '=' << text;
         }
         const auto warning =
             QString("Vellum.Client.WebServer|1|%1=%2 in %3 is not %4, so the default %5 is used.")
                 .arg(key, QString(text).trimmed(), m_folder.app.PathOf("test.ini").replace('\\', '/'), range)
-                .arg(defaultOf(key));
+                .arg(readAs(key).second);
         EXPECT_EQ(told, range.isEmpty() ? QStringList() : QStringList(warning)) << key << '=' << text;
         told.clear();
     }

@@ -2,8 +2,10 @@
 
 #include "archive/protocol/failure.h"
 #include "archive/server/setup.h"
+#include "platform/http/ask_again.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace vellum::archive {
 
@@ -13,6 +15,20 @@ using Clock = std::chrono::steady_clock;
 
 // Nothing tells when a listener lets go of an answer, so while one is being sent the budget looks this often.
 constexpr auto SentCheck = std::chrono::milliseconds(10);
+
+// Those that are asked again most often, since the turn that comes free is theirs.
+constexpr int NearFront = 4;
+
+template <typename Line>
+bool IsAmongFirst(const Line& line, quint64 turn)
+{
+    int ahead = 0;
+    for (auto place = line.begin(); place != line.end() && ahead < NearFront; ++place, ++ahead) {
+        if (*place == turn)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -49,9 +65,11 @@ CellBudget::Reservation::Reservation(CellBudget& budget, Deadline deadline)
 
 CellBudget::Reservation::~Reservation()
 {
-    if (m_held == 0)
+    if (m_held == 0 && !m_waitsSince)
         return;
     const std::lock_guard lock(m_budget.m_mutex);
+    if (m_waitsSince)
+        m_budget.m_waiting.erase(m_turn);
     m_budget.GiveBack(*this);
 }
 
@@ -100,24 +118,24 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
 void CellBudget::Reservation::WaitFor(qint64 cells)
 {
     m_budget.CheckSize(cells);
-    std::unique_lock lock(m_budget.m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
     auto& waiting = m_budget.m_waiting;
-    waiting.emplace(m_turn, Waiter{m_address, cells});
-    const bool goes = m_budget.m_changed.wait_until(lock, m_deadline, [&] {
-        return m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
-            && m_budget.KeepsToShare(m_address, 0, cells);
-    });
+    waiting.insert_or_assign(m_turn, Waiter{m_address, cells});
+    if (!m_waitsSince)
+        m_waitsSince = now;
+    const bool goes = m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
+                   && m_budget.KeepsToShare(m_address, 0, cells);
+    if (!goes && now < m_deadline)
+        throw http::AskAgainLater::InLine(*m_waitsSince, m_budget.IsNearFront(m_turn));
     waiting.erase(m_turn);
-    if (!goes) {
-        m_budget.m_changed.notify_all();
+    m_waitsSince.reset();
+    if (!goes)
         throw BusyWithData();
-    }
     m_budget.m_held += cells;
     m_held = cells;
     m_budget.Count(m_address, cells);
-    // The next in line may fit too.
-    m_budget.m_changed.notify_all();
 }
 
 void CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
@@ -181,6 +199,11 @@ bool CellBudget::IsFirstInLine(quint64 turn) const
     return true;
 }
 
+bool CellBudget::IsNearFront(quint64 turn) const
+{
+    return IsAmongFirst(m_waiting | std::views::keys, turn);
+}
+
 bool CellBudget::KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const
 {
     if (address.isEmpty())
@@ -233,18 +256,31 @@ void CellBudget::GiveBack(Reservation& reservation)
 StorePool::StorePool(QString path, int size)
     : m_path(std::move(path))
     , m_size(std::max(size, 1))
+    , m_forData(m_size - m_size / 4)
 {
     m_idle.push_back(OpenArchive(m_path));
     m_opened = 1;
 }
 
-StorePool::Lease::Lease(StorePool& pool, Deadline deadline)
+StorePool::Place::Place(StorePool& pool, Deadline deadline, Use use)
     : m_pool(pool)
     , m_deadline(deadline)
-    , m_database(pool.Take(deadline))
+    , m_use(use)
 {
-    // A call that must write waits for an import, say, no longer than for its turn.
-    m_database->WaitWhileBusy(deadline);
+}
+
+StorePool::Place::~Place()
+{
+    if (!m_turn)
+        return;
+    const std::lock_guard lock(m_pool.m_mutex);
+    m_pool.m_waiting.erase(*m_turn);
+}
+
+StorePool::Lease::Lease(Place& place)
+    : m_place(place)
+{
+    Renew();
 }
 
 StorePool::Lease::~Lease()
@@ -255,14 +291,15 @@ StorePool::Lease::~Lease()
 void StorePool::Lease::Return()
 {
     if (m_database)
-        m_pool.GiveBack(std::move(m_database));
+        m_place.m_pool.GiveBack(std::move(m_database), m_place.m_use);
 }
 
 void StorePool::Lease::Renew()
 {
     if (!m_database) {
-        m_database = m_pool.Take(m_deadline);
-        m_database->WaitWhileBusy(m_deadline);
+        m_database = m_place.m_pool.Take(m_place);
+        // A call that must write waits for an import, say, no longer than for its turn.
+        m_database->WaitWhileBusy(m_place.m_deadline);
     }
 }
 
@@ -272,18 +309,25 @@ int StorePool::Opened()
     return m_opened;
 }
 
-std::unique_ptr<Database> StorePool::Take(Deadline deadline)
+std::unique_ptr<Database> StorePool::Take(Place& place)
 {
+    const auto now = std::chrono::steady_clock::now();
     std::unique_lock lock(m_mutex);
-    const auto turn = m_turns++;
-    m_waiting.insert(turn);
-    const auto mayGo = [&] { return *m_waiting.begin() == turn && (!m_idle.empty() || m_opened < m_size); };
-    const bool goes = m_changed.wait_until(lock, deadline, mayGo);
+    if (!place.m_turn) {
+        place.m_turn = m_turns++;
+        place.m_since = now;
+        m_waiting.emplace(*place.m_turn, place.m_use);
+    }
+    const auto turn = *place.m_turn;
+    const bool goes = IsFreeInTurn(turn);
+    if (!goes && now < place.m_deadline)
+        throw http::AskAgainLater::InLine(place.m_since, IsAmongFirst(m_waiting | std::views::keys, turn));
     m_waiting.erase(turn);
-    // Either the next in line is first now, or there may be a connection for it too.
-    m_changed.notify_all();
+    place.m_turn.reset();
     if (!goes)
         throw BusyWithCalls();
+    if (place.m_use == Place::Use::Data)
+        ++m_lentForData;
     if (!m_idle.empty()) {
         auto database = std::move(m_idle.back());
         m_idle.pop_back();
@@ -296,16 +340,35 @@ std::unique_ptr<Database> StorePool::Take(Deadline deadline)
     } catch (...) {
         lock.lock();
         --m_opened;
-        m_changed.notify_all();
+        if (place.m_use == Place::Use::Data)
+            --m_lentForData;
         throw;
     }
 }
 
-void StorePool::GiveBack(std::unique_ptr<Database> database)
+// Those ahead in line that could take a connection now are given theirs first.
+bool StorePool::IsFreeInTurn(quint64 turn) const
+{
+    auto free = std::ssize(m_idle) + m_size - m_opened;
+    auto freeForData = m_forData - m_lentForData;
+    for (const auto& [ahead, use] : m_waiting) {
+        const bool fits = free > 0 && (use != Place::Use::Data || freeForData > 0);
+        if (ahead == turn)
+            return fits;
+        if (fits) {
+            --free;
+            freeForData -= use == Place::Use::Data ? 1 : 0;
+        }
+    }
+    return false;
+}
+
+void StorePool::GiveBack(std::unique_ptr<Database> database, Place::Use use)
 {
     const std::lock_guard lock(m_mutex);
     m_idle.push_back(std::move(database));
-    m_changed.notify_all();
+    if (use == Place::Use::Data)
+        --m_lentForData;
 }
 
 } // namespace vellum::archive

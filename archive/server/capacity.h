@@ -1,5 +1,6 @@
 // What the calls that the archive answers at once share: room for their data, and connections to the store. Each is
-// handed out in the order in which the calls came, and a call that waits longer than it may is refused as busy.
+// handed out in the order in which the calls came, and a call that waits longer than it may is refused as busy. A call
+// that waits holds no thread: it raises http::AskAgainLater and keeps its place in line until it is asked again.
 #pragma once
 
 #include "archive/server/database.h"
@@ -10,7 +11,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <thread>
 
 namespace vellum::archive {
@@ -80,7 +81,8 @@ public:
 
         // True when `cells` were free at once and are now this call's, to be spent afresh. Raises past the budget.
         bool TryTake(qint64 cells);
-        // Gives back what it holds and waits its turn for `cells`, to be spent afresh. Raises Busy at the deadline.
+        // Gives back what it holds and waits its turn for `cells`, to be spent afresh: until the turn has come, it
+        // raises http::AskAgainLater and keeps its place in line, to be called again. Raises Busy at the deadline.
         void WaitFor(qint64 cells);
 
         qint64 Held() const { return m_held; }
@@ -95,6 +97,7 @@ public:
         QString m_address;
         qint64 m_held = 0;
         qint64 m_spent = 0;
+        std::optional<std::chrono::steady_clock::time_point> m_waitsSince; // while it is in line
     };
 
     // An answer holds its cells until it has been sent, which is when `body` is the only copy of its bytes that is
@@ -121,6 +124,7 @@ private:
 
     void CheckSize(qint64 cells) const;
     bool IsFirstInLine(quint64 turn) const;
+    bool IsNearFront(quint64 turn) const;
     // Whether the address keeps to its share, were this call, which holds `alreadyOwn` now, to hold `cells`: alone it
     // may, and beside its other calls only within a quarter that leaves the last quarter free.
     bool KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
@@ -142,7 +146,10 @@ private:
     std::jthread m_watch; // last, since it uses all the rest
 };
 
-// At most so many connections to one store, opened when first needed and kept. For any thread.
+// At most so many connections to one store, opened when first needed and kept. A call for data holds its connection
+// while it reads, which can take a while, so those calls hold at most three quarters of them: the last quarter is kept
+// for the other calls, such as logins and the tree, which take one for a moment. A call that waits for a connection
+// that it could not take is no reason for those behind it to wait. For any thread.
 class StorePool
 {
 public:
@@ -150,12 +157,32 @@ public:
     StorePool(QString path, int size);
     Q_DISABLE_COPY_MOVE(StorePool)
 
+    // One call's place in the line for a connection, which it keeps between the times it is asked, and leaves when it
+    // ends.
+    class Place
+    {
+    public:
+        enum class Use { Data, Other };
+
+        Place(StorePool& pool, Deadline deadline, Use use = Use::Other);
+        ~Place();
+        Q_DISABLE_COPY_MOVE(Place)
+
+    private:
+        friend class StorePool;
+        StorePool& m_pool;
+        const Deadline m_deadline;
+        const Use m_use;
+        std::optional<quint64> m_turn; // while it is in line
+        std::chrono::steady_clock::time_point m_since;
+    };
+
     // One connection, for one call.
     class Lease
     {
     public:
-        // Waits its turn. Raises Busy at the deadline.
-        Lease(StorePool& pool, Deadline deadline);
+        // Takes one in the place's turn. Until that has come it raises http::AskAgainLater, and Busy at the deadline.
+        explicit Lease(Place& place);
         ~Lease();
         Q_DISABLE_COPY_MOVE(Lease)
 
@@ -163,28 +190,30 @@ public:
 
         // Gives it back early, so that the call can wait for something else.
         void Return();
-        // Borrows one again after Return(), waiting until the same deadline.
+        // Borrows one again after Return(), in a turn of its own, as the constructor does.
         void Renew();
 
     private:
-        StorePool& m_pool;
-        const Deadline m_deadline;
+        Place& m_place;
         std::unique_ptr<Database> m_database;
     };
 
     int Opened();
 
 private:
-    std::unique_ptr<Database> Take(Deadline deadline);
-    void GiveBack(std::unique_ptr<Database> database);
+    std::unique_ptr<Database> Take(Place& place);
+    void GiveBack(std::unique_ptr<Database> database, Place::Use use);
+    // With the lock held: whether a connection is there for the call in line with that turn.
+    bool IsFreeInTurn(quint64 turn) const;
 
     const QString m_path;
     const int m_size;
+    const int m_forData; // at most lent to calls for data at once
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     quint64 m_turns = 0;
-    std::set<quint64> m_waiting;
+    std::map<quint64, Place::Use> m_waiting; // by turn
     int m_opened = 0;
+    int m_lentForData = 0;
     std::vector<std::unique_ptr<Database>> m_idle;
 };
 

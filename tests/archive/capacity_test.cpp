@@ -5,6 +5,7 @@
 #include "archive/protocol/channel.h"
 #include "archive/protocol/failure.h"
 #include "archive/server/service.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/listener.h"
 #include "platform/secrets/secrets.h"
 #include "tests/support/common/paths.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -32,6 +34,12 @@ constexpr auto Long = 30s; // longer than any test waits
 archive::Deadline In(std::chrono::milliseconds wait)
 {
     return std::chrono::steady_clock::now() + wait;
+}
+
+// As a call that no listener asks again waits.
+void WaitInTurn(CellBudget::Reservation& reservation, qint64 cells)
+{
+    http::WaitingHere([&] { reservation.WaitFor(cells); });
 }
 
 http::Request Post(const ReadData& call)
@@ -133,7 +141,7 @@ TEST(CellBudget, RefusesAtOnceWhatNoWaitWouldMakeRoomFor)
     timer.start();
     EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.Spend(101); }));
     EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.TryTake(101); }));
-    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.WaitFor(101); }));
+    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { WaitInTurn(reservation, 101); }));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(budget.Free(), 10);
 }
@@ -145,7 +153,7 @@ TEST(CellBudget, WaitsItsTurnForRoom)
     holder->Spend(80);
     auto waiter = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
-        reservation.WaitFor(50);
+        WaitInTurn(reservation, 50);
         return budget.Free();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -163,7 +171,7 @@ TEST(CellBudget, RefusesAsBusyAtTheDeadline)
     CellBudget::Reservation reservation(budget, In(200ms));
     QElapsedTimer timer;
     timer.start();
-    const auto error = Attempt([&] { reservation.WaitFor(50); });
+    const auto error = Attempt([&] { WaitInTurn(reservation, 50); });
     ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
     EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
     EXPECT_GE(timer.elapsed(), 190);
@@ -181,7 +189,7 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     holder->Spend(60);
     auto large = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
-        reservation.WaitFor(80);
+        WaitInTurn(reservation, 80);
         return budget.Free();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -189,7 +197,7 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     CellBudget::Reservation later(budget, In(200ms));
     EXPECT_FALSE(later.TryTake(30)) << "30 are free, but the large one came first";
     EXPECT_THROW(later.Spend(30), NoRoom);
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { later.WaitFor(30); }));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(later, 30); }));
     earlier.Spend(10);
     EXPECT_EQ(budget.Free(), 30) << "who came before it may still take room";
 
@@ -265,12 +273,12 @@ TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCalls)
     EXPECT_FALSE(further.TryTake(100)) << "200 being sent and 100 more are over a quarter";
     EXPECT_THROW(further.Spend(100), NoRoom);
     EXPECT_TRUE(further.TryTake(50));
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { further.WaitFor(100); }));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(further, 100); }));
 
     auto waiting = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
         reservation.ComesFrom("192.0.2.1");
-        reservation.WaitFor(300);
+        WaitInTurn(reservation, 300);
         return reservation.Held();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -309,12 +317,12 @@ TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
     further.ComesFrom("192.0.2.4");
     EXPECT_FALSE(further.TryTake(50)) << "within its share, but into the last quarter";
     EXPECT_THROW(further.Spend(50), NoRoom);
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { further.WaitFor(50); }));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(further, 50); }));
 
     auto waiting = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
         reservation.ComesFrom("192.0.2.4");
-        reservation.WaitFor(50);
+        WaitInTurn(reservation, 50);
         return reservation.Held();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -329,22 +337,56 @@ TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
     EXPECT_EQ(waiting.get(), 50) << "once more than a quarter was free, it had its turn";
 }
 
-TEST_F(Capacity, StorePoolLendsAtMostItsSize)
+// A call that finds every connection lent out is asked again later, and keeps its place in line meanwhile.
+TEST_F(Capacity, StorePoolLendsAtMostItsSizeInTheOrderOfTheCalls)
 {
     StorePool pool(m_archive.DatabasePath(), 2);
-    auto first = std::make_unique<StorePool::Lease>(pool, In(Long));
-    const StorePool::Lease second(pool, In(Long));
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { StorePool::Lease(pool, In(100ms)); }));
+    StorePool::Place firstPlace(pool, In(Long)), secondPlace(pool, In(Long));
+    auto first = std::make_unique<StorePool::Lease>(firstPlace);
+    const StorePool::Lease second(secondPlace);
+    StorePool::Place earlier(pool, In(Long)), later(pool, In(Long)), late(pool, In(100ms));
+    for (auto* place : {&earlier, &later})
+        EXPECT_THROW(StorePool::Lease{*place}, http::AskAgainLater);
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { http::WaitingHere([&] { StorePool::Lease{late}; }); }));
 
-    auto waiter = std::async(std::launch::async, [&] {
-        const StorePool::Lease third(pool, In(Long));
-        return (*third).Exists("SELECT 1 FROM samples");
-    });
     first->Return();
-    EXPECT_TRUE(waiter.get());
+    EXPECT_THROW(StorePool::Lease{later}, http::AskAgainLater) << "it went ahead of one that came before it";
+    {
+        const StorePool::Lease third(earlier);
+        EXPECT_TRUE((*third).Exists("SELECT 1 FROM samples"));
+    }
+    EXPECT_TRUE((*StorePool::Lease(later)).Exists("SELECT 1 FROM samples"));
     first->Renew();
     EXPECT_TRUE((**first).Exists("SELECT 1 FROM samples"));
     EXPECT_EQ(pool.Opened(), 2);
+}
+
+// Reads hold their connections for a while, so they leave the last quarter to the calls that take one for a moment,
+// which go ahead of a read that waits for one of the others.
+TEST_F(Capacity, StorePoolKeepsAQuarterForCallsThatReadNoData)
+{
+    using Use = StorePool::Place::Use;
+    StorePool pool(m_archive.DatabasePath(), 4);
+    std::vector<std::unique_ptr<StorePool::Place>> places;
+    std::vector<std::unique_ptr<StorePool::Lease>> reads;
+    const auto place = [&](Use use) {
+        return places.emplace_back(std::make_unique<StorePool::Place>(pool, In(Long), use)).get();
+    };
+    for (int read = 0; read < 3; ++read)
+        reads.push_back(std::make_unique<StorePool::Lease>(*place(Use::Data)));
+    auto* waitingRead = place(Use::Data);
+    EXPECT_THROW(StorePool::Lease{*waitingRead}, http::AskAgainLater) << "reads took the last quarter";
+    {
+        const StorePool::Lease login(*place(Use::Other));
+        EXPECT_TRUE((*login).Exists("SELECT 1 FROM accounts")) << "it waited behind the read";
+    }
+    EXPECT_THROW(StorePool::Lease{*waitingRead}, http::AskAgainLater);
+
+    reads.pop_back();
+    auto* later = place(Use::Other);
+    const StorePool::Lease read(*waitingRead);
+    const StorePool::Lease login(*later);
+    EXPECT_EQ(pool.Opened(), 4);
 }
 
 TEST_F(Capacity, RequestLargerThanTheWholeBudgetIsRefusedAtOnce)
@@ -453,6 +495,76 @@ TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
     EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
     EXPECT_GE(timer.elapsed(), 1000);
     EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
+}
+
+// Served through a listener of so many handlers, which counts how often it asked for data and for logins.
+class Served
+{
+public:
+    Served(archive::Service& service, unsigned handlers)
+        : m_listener({},
+                     [this, &service](const http::Request& request) {
+                         const auto call = request.Path().split('/').last();
+                         ++(call == ReadData::Path ? m_reads : call == LogIn::Path ? m_logins : m_others);
+                         return service.Handle(request);
+                     },
+                     {.bodySize = MaxRequestSize, .handlers = handlers})
+    {
+    }
+
+    QString Url() const { return "http://" + m_listener.Address().ToText(); }
+    int Reads() const { return m_reads; }
+    int Logins() const { return m_logins; }
+
+private:
+    std::atomic<int> m_reads = 0, m_logins = 0, m_others = 0;
+    http::Listener m_listener;
+};
+
+// A request that waits for room for its data holds neither a handler nor a store connection, so that a call which
+// needs no room goes ahead of it, even with a single handler and a single connection to the store.
+TEST_F(Capacity, ARequestThatWaitsForRoomHoldsNoHandler)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal,
+                             {.cells = AnswerAndReadButOne(), .storeConnections = 1, .wait = Long});
+    const Served served(service, 1);
+    auto held = std::make_unique<http::Response>(service.Handle(ReadTrend()));
+    auto waiting = std::async(std::launch::async, [&] {
+        return Channel(served.Url(), 2 * Long).Send(Engineer, ReadData{false, {{sample::SteamPressureTrend}}});
+    });
+    ASSERT_TRUE(WaitUntil([&] { return served.Reads() > 1; })) << "it was not asked again";
+
+    EXPECT_EQ(Channel(served.Url(), 10s).Send(Credentials{TestArchive::Project}, FindProject()), TestArchive::Project);
+    EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout) << "it did not wait for room";
+    held.reset();
+    EXPECT_EQ(waiting.get().at(0).RecordCount(), m_samples);
+}
+
+// Three first logins take the checks that may run at once, and wait for their hashes; a fourth waits for its turn
+// among the checks, and that holds no handler either.
+TEST_F(Capacity, ALoginThatWaitsForItsTurnToCheckHoldsNoHandler)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal);
+    const Served served(service, 4);
+    const PasswordChecksTaken taken;
+    std::vector<std::future<std::optional<Error>>> logins;
+    for (int login = 0; login < 4; ++login) {
+        logins.push_back(std::async(std::launch::async, [&, login] {
+            return Attempt([&] {
+                Channel(served.Url(), 2 * Long)
+                    .Send(Credentials{TestArchive::Project, "operator", QString("guess %1").arg(login)}, LogIn());
+            });
+        }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return served.Logins() > 4; })) << "none was asked again";
+
+    EXPECT_EQ(Channel(served.Url(), 10s).Send(Credentials{TestArchive::Project}, FindProject()), TestArchive::Project);
+    for (auto& login : logins)
+        EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "the call waited for a login";
+    for (auto& login : logins) {
+        const auto error = login.get();
+        EXPECT_TRUE(error && error->Is(ArchiveError::LoginRefused)) << (error ? error->what() : "it got in");
+    }
 }
 
 // A long call stops soon after its caller has gone, rather than read all that nobody will get.

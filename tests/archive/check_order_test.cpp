@@ -1,4 +1,5 @@
 #include "archive/server/check_order.h"
+#include "platform/http/ask_again.h"
 #include "tests/support/common/testing.h"
 
 #include <gmock/gmock.h>
@@ -27,7 +28,7 @@ public:
         const auto decided = m_decided.size();
         m_threads.emplace_back([this, address, fails] {
             CheckOrder::Turn turn(m_order, address, std::nullopt);
-            Record(address, turn.What());
+            Record(address, http::WaitingHere([&] { return turn.What(); }));
             if (fails)
                 turn.Failed();
         });
@@ -98,8 +99,9 @@ TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
 
     // A caller's deadline ends a wait too, and that is no refusal.
     held.emplace(order, "other", std::nullopt);
-    const CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-    EXPECT_EQ(late.What(), Outcome::Late);
+    CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    EXPECT_THROW(late.What(), http::AskAgainLater) << "it holds no thread while it waits";
+    EXPECT_EQ(http::WaitingHere([&] { return late.What(); }), Outcome::Late);
 }
 
 } // namespace vellum::test

@@ -117,6 +117,16 @@ const HashTurnLimit* HashTurnLimit::Current()
     return turnLimit;
 }
 
+HashSlotsTaken::HashSlotsTaken()
+{
+    hashSlots.acquire(ConcurrentHashes);
+}
+
+HashSlotsTaken::~HashSlotsTaken()
+{
+    hashSlots.release(ConcurrentHashes);
+}
+
 QByteArray RandomToken()
 {
     return RandomBytes(32).toBase64(Base64);

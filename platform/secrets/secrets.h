@@ -38,6 +38,16 @@ private:
     HashTurnLimit* m_outer;
 };
 
+// Takes every slot for hashes, waiting for those in use, and gives them back when it ends. For tests, which hold the
+// checks that a crowd would, for as long as they need and no longer, whatever the pace of the machine.
+class HashSlotsTaken
+{
+public:
+    HashSlotsTaken();
+    ~HashSlotsTaken();
+    Q_DISABLE_COPY_MOVE(HashSlotsTaken)
+};
+
 // 256 random bits in 43 characters that are safe in a URL and a cookie.
 QByteArray RandomToken();
 // Sixteen letters and digits that are hard to mistake for each other.

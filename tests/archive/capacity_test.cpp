@@ -12,11 +12,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <future>
-#include <thread>
 
 namespace vellum::test {
 
@@ -61,30 +59,6 @@ http::Request Post(const Credentials& credentials, const Call& call, http::Heade
             .headers = std::move(headers),
             .body = Encode(credentials, call)};
 }
-
-// Holds every slot for password checks in this process for a few seconds, with checks that cost far more than a real
-// one. They fail, which does not matter.
-class PasswordChecksTaken
-{
-public:
-    PasswordChecksTaken()
-    {
-        auto slow = QString::fromLatin1(secrets::HashPassword("slow", secrets::HashCost::Minimal));
-        slow.replace(QRegularExpression(R"(\$m=\d+,t=\d+,)"), "$m=16384,t=300,");
-        for (int check = 0; check < 3; ++check)
-            m_checks.emplace_back([slow] { secrets::VerifyPassword(slow.toLatin1(), "slow"); });
-        const auto quick = secrets::HashPassword("quick", secrets::HashCost::Minimal);
-        const auto allTaken = [&] {
-            const secrets::HashTurnLimit noWait(QDeadlineTimer(0), Error(ErrorCode::Overflow, "taken"));
-            return Raises(ErrorCode::Overflow, [&] { secrets::VerifyPassword(quick, "quick"); });
-        };
-        while (!allTaken())
-            std::this_thread::yield();
-    }
-
-private:
-    std::vector<std::jthread> m_checks;
-};
 
 QString RefusalOf(const http::Response& response)
 {
@@ -476,7 +450,7 @@ TEST_F(Capacity, BusyRefusalReachesTheCallersAsItIs)
 TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
 {
     archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.storeConnections = 1});
-    const PasswordChecksTaken taken;
+    const secrets::HashSlotsTaken taken;
     QElapsedTimer timer;
     timer.start();
     auto login = std::async(std::launch::async, [&] {

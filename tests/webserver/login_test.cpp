@@ -203,20 +203,26 @@ TEST_F(Login, LoginsThatWaitTheirTurnLeaveThePagesServed)
     };
 
     std::atomic<int> loggedIn = 0;
+    std::atomic<int> posting = 0;
     std::vector<std::jthread> crowd;
     for (int visitor = 0; visitor < Crowd; ++visitor)
         crowd.emplace_back([&] {
             PageClient client(Url(), 90s);
-            loggedIn += client.LogIn().Header("Location") == "/?WCI=Home" ? 1 : 0;
+            const auto password = client.Encipher(TestArchive::Password);
+            ++posting;
+            const auto answer =
+                client.Post("/?WCI=Login&WCE=Submit", {{"UN", "engineer"}, {"Encoded", password}, {"Cookies", ""}});
+            loggedIn += answer.Header("Location") == "/?WCI=Home" ? 1 : 0;
         });
-    ASSERT_TRUE(WaitUntil([&] { return held > 0; }, 10s));
-    QElapsedTimer timer;
-    timer.start();
+    ASSERT_TRUE(WaitUntil([&] { return held > 0 && posting == Crowd; }));
+    // One visitor, so that the watching costs the address no more than one of its anonymous sessions. The crowd goes
+    // on waiting until the archive is opened, so the page is watched for a number of fetches rather than a time.
+    PageClient watcher(Url(), 2s);
     qint64 slowest = 0;
-    while (!timer.hasExpired(3000)) {
+    for (int fetch = 0; fetch < 100; ++fetch) {
         QElapsedTimer page;
         page.start();
-        const auto error = Attempt([&] { EXPECT_EQ(PageClient(Url(), 2s).Get("/?WCI=Login").Title(), "Log in"); });
+        const auto error = Attempt([&] { EXPECT_EQ(watcher.Get("/?WCI=Login").Title(), "Log in"); });
         slowest = std::max(slowest, page.elapsed());
         if (error) {
             ADD_FAILURE() << "the Login page did not come: " << error->Description().toStdString();

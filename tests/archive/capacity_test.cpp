@@ -520,7 +520,7 @@ TEST_F(Capacity, ALoginThatWaitsForItsTurnToCheckHoldsNoHandler)
 {
     archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal);
     const Served served(service, 4);
-    const PasswordChecksTaken taken;
+    auto taken = std::make_optional<secrets::HashSlotsTaken>();
     std::vector<std::future<std::optional<Error>>> logins;
     for (int login = 0; login < 4; ++login) {
         logins.push_back(std::async(std::launch::async, [&, login] {
@@ -535,6 +535,7 @@ TEST_F(Capacity, ALoginThatWaitsForItsTurnToCheckHoldsNoHandler)
     EXPECT_EQ(Channel(served.Url(), 10s).Send(Credentials{TestArchive::Project}, FindProject()), TestArchive::Project);
     for (auto& login : logins)
         EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "the call waited for a login";
+    taken.reset();
     for (auto& login : logins) {
         const auto error = login.get();
         EXPECT_TRUE(error && error->Is(ArchiveError::LoginRefused)) << (error ? error->what() : "it got in");

@@ -87,7 +87,8 @@ void CellBudget::Reservation::Grow()
     const std::lock_guard lock(m_budget.m_mutex);
     const qint64 needed = m_spent - m_held;
     const qint64 free = m_budget.m_size - m_budget.m_held;
-    if (m_budget.IsFirstInLine(m_turn) && free >= needed && m_budget.KeepsToShare(m_address, m_held, m_spent)) {
+    if (m_budget.IsFirstInLine(m_turn, m_spent) && free >= needed
+        && m_budget.KeepsToShare(m_address, m_held, m_spent)) {
         qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
         if (!m_budget.KeepsToShare(m_address, m_held, m_held + taken))
             taken = needed;
@@ -106,7 +107,7 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
     m_budget.CheckSize(cells);
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
-    if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells
+    if (!m_budget.IsFirstInLine(m_turn, cells) || m_budget.m_size - m_budget.m_held < cells
         || !m_budget.KeepsToShare(m_address, 0, cells))
         return false;
     m_budget.m_held += cells;
@@ -125,7 +126,7 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     waiting.insert_or_assign(m_turn, Waiter{m_address, cells});
     if (!m_waitsSince)
         m_waitsSince = now;
-    const bool goes = m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
+    const bool goes = m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
                    && m_budget.KeepsToShare(m_address, 0, cells);
     if (!goes && now < m_deadline)
         throw http::AskAgainLater::InLine(*m_waitsSince, m_budget.IsNearFront(m_turn));
@@ -187,9 +188,12 @@ void CellBudget::CheckSize(qint64 cells) const
 }
 
 // A call that waits only for its address to hold less, or for more than the last quarter to be free, is no reason for
-// others to wait.
-bool CellBudget::IsFirstInLine(quint64 turn) const
+// others to wait. And a call that takes no more than a step in all, such as a snapshot or a short trend, waits for
+// nobody: it holds so little for so short a time that it keeps nobody waiting for long.
+bool CellBudget::IsFirstInLine(quint64 turn, qint64 cells) const
 {
+    if (cells <= m_step)
+        return true;
     for (const auto& [ahead, waiter] : m_waiting) {
         if (ahead >= turn)
             break;

@@ -123,7 +123,8 @@ private:
     };
 
     void CheckSize(qint64 cells) const;
-    bool IsFirstInLine(quint64 turn) const;
+    // Whether a call of that turn may take `cells` in all now, as far as those before it in line go.
+    bool IsFirstInLine(quint64 turn, qint64 cells) const;
     bool IsNearFront(quint64 turn) const;
     // Whether the address keeps to its share, were this call, which holds `alreadyOwn` now, to hold `cells`: alone it
     // may, and beside its other calls only within a quarter that leaves the last quarter free.

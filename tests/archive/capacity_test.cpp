@@ -179,6 +179,31 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     EXPECT_EQ(large.get(), 10);
 }
 
+// One that takes no more than a step, a thousandth of the budget, such as a snapshot, holds so little for so short a
+// time that it need not wait its turn behind one that waits for much.
+TEST(CellBudget, ACallOfAStepGoesAheadOfOneThatWaitsForMuch)
+{
+    CellBudget budget(10240);
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(6000);
+    auto large = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        WaitInTurn(reservation, 8000);
+        return reservation.Held();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+
+    CellBudget::Reservation small(budget, In(Long));
+    small.Spend(2);
+    small.Spend(8);
+    EXPECT_EQ(small.Held(), 10);
+    EXPECT_THROW(small.Spend(1), NoRoom) << "past a step it waits its turn";
+    EXPECT_TRUE(small.TryTake(10));
+    EXPECT_FALSE(small.TryTake(11));
+    holder.reset();
+    EXPECT_EQ(large.get(), 8000);
+}
+
 TEST(CellBudget, GivesBackAllWhenItFindsNoRoom)
 {
     CellBudget budget(100);

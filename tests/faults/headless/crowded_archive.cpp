@@ -331,8 +331,9 @@ TEST(Crowd, SlowReaders)
 
 // As a shift starts: 150 users from 100 addresses (127.0.9.1 to 127.0.9.100) read a million samples again and again, so
 // that most of them wait for room, and 40 slow readers from 127.0.8.1 to 127.0.8.5 hold some of it. Meanwhile another
-// user, each time from another address of 127.0.10.x, logs in, opens a group of the tree and makes an empty call,
-// once a second, 20 times in all. None of these needs room for data, so none should wait for those that do.
+// user, each time from another address of 127.0.10.x, logs in, opens a group of the tree, reads a snapshot value and
+// makes an empty call, once a second, 20 times in all. None of these needs more than a little room for data, so none
+// should wait for those that need much.
 TEST(Crowd, SmallCalls)
 {
     constexpr int Readers = 150;
@@ -375,16 +376,6 @@ TEST(Crowd, SmallCalls)
 
     Trial trial;
     std::vector<qint64> times;
-    const auto timed = [&](const char* what, int round, const QByteArray& source, const QByteArray& request,
-                           int expected) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto answer = Exchange(source, address, request, 30s);
-        times.push_back(timer.elapsed());
-        EXPECT_EQ(answer.status, expected) << what;
-        EXPECT_LT(times.back(), MostMs) << what << " in round " << round;
-        return times.back();
-    };
     QElapsedTimer length;
     length.start();
     for (int round = 1; round <= Rounds; ++round) {
@@ -392,14 +383,22 @@ TEST(Crowd, SmallCalls)
         if (!trial.Next() && testing::Test::HasFailure() && trial.Left() == 0ms)
             break;
         const auto source = "127.0.10." + QByteArray::number(round);
-        const auto login =
-            timed("the login", round, source, CallRequest(LogIn::Path, address, Encode(other, LogIn())), 200);
-        const auto tree =
-            timed("the tree", round, source,
-                  CallRequest(ReadLevels::Path, address, Encode(other, ReadLevels{{sample::BoilerHouse}})), 200);
-        const auto empty = timed("an empty call", round, source, CallRequest(FindProject::Path, address, {}), 400);
-        std::printf("round %d: %lld, %lld and %lld ms\n", round, static_cast<long long>(login),
-                    static_cast<long long>(tree), static_cast<long long>(empty));
+        const auto call = [&](const char* what, const char* path, const QByteArray& body, int expected) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto answer = Exchange(source, address, CallRequest(path, address, body), 30s);
+            times.push_back(timer.elapsed());
+            EXPECT_EQ(answer.status, expected) << what;
+            EXPECT_LT(times.back(), MostMs) << what << " in round " << round;
+            return times.back();
+        };
+        const auto login = call("the login", LogIn::Path, Encode(other, LogIn()), 200);
+        const auto tree = call("the tree", ReadLevels::Path, Encode(other, ReadLevels{{sample::BoilerHouse}}), 200);
+        const auto value =
+            call("a snapshot", ReadData::Path, Encode(other, ReadData{false, {{sample::SteamPressure}}}), 200);
+        const auto empty = call("an empty call", FindProject::Path, {}, 400);
+        std::printf("round %d: %lld, %lld, %lld and %lld ms\n", round, static_cast<long long>(login),
+                    static_cast<long long>(tree), static_cast<long long>(value), static_cast<long long>(empty));
         while (!length.hasExpired(1000 * round))
             std::this_thread::sleep_for(10ms);
     }

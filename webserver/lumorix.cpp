@@ -1,6 +1,7 @@
 #include "webserver/lumorix.h"
 
 #include "platform/core/error.h"
+#include "platform/pages/encoding.h"
 #include "platform/pages/files.h"
 #include "webserver/application/browser_checks.h"
 #include "webserver/application/redirect_rule.h"
@@ -169,10 +170,12 @@ void Lumorix::Utility_Respond()
         RespondWithTemplate(m_items.Utility, files.Utility);
         return;
     }
-    // By default this is the error page's template, which must not show some earlier error as the cause.
-    m_state.error = {};
+    // By default this is the error page's template, which must not show some earlier error as the cause. It says why
+    // the login failed once, as the error's text, which is markup.
+    m_state.error = DescribeError(PageErrorCode::GroupLoginFailed);
+    m_state.error.ErrorMessage = pages::HtmlEncode(std::exchange(m_state.PendingMessage, {}));
     if (RespondWithTemplate(m_items.Utility, files.GroupLoginError))
-        CurrentResponse().SetStatus(http::Status::Forbidden);
+        CurrentResponse().SetStatus(m_state.error.status);
 }
 
 // Checks no browser, so that any browser can be told what is wrong with it.
@@ -189,8 +192,9 @@ void Lumorix::ErrorPage_Respond()
 
 void Lumorix::Custom_UserEvent(const QString& eventName)
 {
-    const auto hosts = m_state.settings.RedirectHosts + QStringList{CurrentRequest().ServerVariable(u"SERVER_NAME")};
-    if (MayRedirectTo(eventName, hosts))
+    const auto& request = CurrentRequest();
+    const auto hosts = m_state.settings.RedirectHosts + QStringList{request.ServerVariable(u"SERVER_NAME")};
+    if (MayRedirectTo(eventName, hosts, request.Scheme(m_state.settings.TrustedProxies) == u"https"))
         CurrentResponse().Redirect(eventName);
     else
         ShowError(PageErrorCode::NotFound);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <cstdio>
@@ -75,6 +76,9 @@ bool PrintRows(const Recordset& results)
 
 int Test(int argc, char** argv)
 {
+    // The rows, and why a test failed, are all that is printed. What Qt says of the platform (a missing runtime folder,
+    // size hints that the off-screen windows ignore) is no result. QT_LOGGING_RULES can still show it.
+    QLoggingCategory::setFilterRules("default.warning=false");
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Runs the self-test of the control library against the archive on this computer, or of the page server against "

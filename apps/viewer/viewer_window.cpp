@@ -19,6 +19,13 @@ namespace vellum {
 namespace {
 
 constexpr QSize PreferredSize(1360, 900);
+// Room for the frame and title bar that a window manager puts around the window.
+constexpr QSize FrameAllowance(16, 48);
+
+QSize RoomOn(const QScreen& screen)
+{
+    return screen.availableSize() - FrameAllowance;
+}
 
 QIcon Icon(const char* name)
 {
@@ -32,7 +39,7 @@ ViewerWindow::ViewerWindow(const PublicClasses& classes, const QUrl& home, QWebE
     , m_panes(new QStackedWidget)
 {
     setWindowIcon(Icon("viewer"));
-    resize(PreferredSize.boundedTo(screen()->availableSize()));
+    resize(PreferredSize.boundedTo(RoomOn(*screen())));
     m_panes->addWidget(m_host);
     m_panes->addWidget(MakeFailurePane());
     setCentralWidget(m_panes);
@@ -64,7 +71,12 @@ ViewerWindow::ViewerWindow(const PublicClasses& classes, const QUrl& home, QWebE
 void ViewerWindow::Open(const QUrl& url)
 {
     m_host->View().load(url);
-    show();
+    // A smaller screen is filled, frame and all, by the window manager, which alone knows how large the frame is.
+    const auto room = RoomOn(*screen());
+    if (PreferredSize.width() <= room.width() && PreferredSize.height() <= room.height())
+        show();
+    else
+        showMaximized();
 }
 
 // The windows that this one opened end with it, and each page may ask the user first.

@@ -1,8 +1,10 @@
 #include "archive/server/csv_import.h"
 
+#include "archive/protocol/failure.h"
 #include "archive/protocol/wire.h"
 #include "archive/server/csv_values.h"
 #include "archive/server/tree_editor.h"
+#include "platform/core/outside_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -85,9 +87,7 @@ Source OpenSource(const QString& path)
 // The text of a message about one cell.
 QString CellPlace(const Source& source, int line, size_t column)
 {
-    auto heading = column < source.headings.size() ? source.headings[column].trimmed() : QString();
-    if (heading.size() > LongestQuotedText)
-        heading = heading.left(LongestQuotedText) + "...";
+    const auto heading = column < source.headings.size() ? Shown(source.headings[column].trimmed()) : QString();
     return QString("%1, line %2, column %3%4")
         .arg(source.path)
         .arg(line)
@@ -183,7 +183,7 @@ private:
             const auto name = source.headings[column].trimmed();
             const int tag = TagNamed(name.toUtf8().toStdString(), &TagUse::hasSamples, source, 1, column);
             if (std::ranges::find(tags, tag) != tags.end())
-                throw NoCsv(source.path, QString("two of its columns name the tag %1").arg(name));
+                throw NoCsv(source.path, QString("two of its columns name the tag %1").arg(Shown(name)));
             tags.push_back(tag);
         }
         return tags;
@@ -402,10 +402,17 @@ QStringList NamesAlong(const QString& path)
     return names;
 }
 
-// The tag's attributes that the item does not have yet, with names that the tree can show.
+// The tag's attributes that the item does not have yet, with names that the tree can show. A read-only group keeps the
+// attributes it has, as it does for every call.
 void AddAttributes(Database& database, int itemId, const QString& itemPath, const TagUse& tag, QStringList& added)
 {
-    for (const auto& attribute : tree::MissingTagAttributes(database, itemId, tag.id, tag.name, tag.hasSamples)) {
+    const auto missing = tree::MissingTagAttributes(database, itemId, tag.id, tag.name, tag.hasSamples);
+    if (!missing.empty() && database.Exists("SELECT 1 FROM items WHERE id = ? AND read_only", itemId)) {
+        throw protocol::Failure(ArchiveError::AccessDenied,
+                                QString("The item '%1' is read-only, so %2 gets no attributes there.%3")
+                                    .arg(itemPath, Shown(tag.name), NothingKept));
+    }
+    for (const auto& attribute : missing) {
         const auto& name = attribute.name;
         if (name.size() > LongestName) {
             throw BadImportData(QString("%1: %2 makes the attribute %3, but a name has at most %4 characters.%5")
@@ -463,6 +470,8 @@ ImportReport ImportCsv(Database& database, const QStringList& paths, const std::
 
 QStringList DescribeImport(const ImportReport& report)
 {
+    // Names may hold format characters, which must not drive the terminal either.
+    const auto names = [](const QStringList& list) { return WithHiddenCharactersShown(list.join(", ")); };
     QStringList lines;
     for (const auto& file : report.files) {
         const bool events = file.form == CsvForm::Events;
@@ -476,13 +485,14 @@ QStringList DescribeImport(const ImportReport& report)
                                                : QString("%1 replaced stored or earlier ones").arg(file.replaced));
     }
     lines << (report.createdTags.isEmpty() ? QString("No tag was created.")
-                                           : "Tags created: " + report.createdTags.join(", ") + '.');
+                                           : "Tags created: " + names(report.createdTags) + '.');
     if (!report.createdGroups.isEmpty())
-        lines << "Groups made: " + report.createdGroups.join(", ") + '.';
+        lines << "Groups made: " + names(report.createdGroups) + '.';
     if (!report.item.isEmpty()) {
+        const auto item = WithHiddenCharactersShown(report.item);
         lines << (report.createdAttributes.isEmpty()
-                      ? QString("%1 had an attribute for every tag already.").arg(report.item)
-                      : QString("Attributes added to %1: %2.").arg(report.item, report.createdAttributes.join(", ")));
+                      ? QString("%1 had an attribute for every tag already.").arg(item)
+                      : QString("Attributes added to %1: %2.").arg(item, names(report.createdAttributes)));
     }
     return lines;
 }

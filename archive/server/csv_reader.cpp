@@ -1,5 +1,7 @@
 #include "archive/server/csv_reader.h"
 
+#include "platform/core/outside_text.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -20,11 +22,16 @@ int LineEnds(std::string_view text)
 
 QString Quoted(std::string_view bytes)
 {
-    auto text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    text.replace("\r", "\\r").replace("\n", "\\n").replace(QChar(0), "\\0");
-    if (text.size() > LongestQuotedText)
-        text = text.left(LongestQuotedText) + "...";
-    return '"' + text + '"';
+    return '"' + Shown(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))) + '"';
+}
+
+QString Shown(const QString& text)
+{
+    // Cut between characters, never inside a pair of halves.
+    qsizetype end = 0;
+    for (qsizetype count = 0; end < text.size() && count < LongestQuotedText; ++count)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return WithHiddenCharactersShown(text.first(end)) + (end < text.size() ? "..." : "");
 }
 
 std::optional<QString> DecodeUtf8(std::string_view bytes)

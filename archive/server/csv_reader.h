@@ -29,8 +29,11 @@ namespace csv {
 inline constexpr qsizetype LongestQuotedText = 60;
 inline constexpr char NothingKept[] = " Nothing was imported.";
 
-// The text as a message shows it: in quotes, on one line, and not too long. A NUL byte would end the message there.
+// The text as a message shows it: in quotes, on one line, and not too long. What the file holds must not drive the
+// terminal of whoever imports it, so control and format characters are shown escaped, as the logs show them.
 QString Quoted(std::string_view bytes);
+// The same without the quotes.
+QString Shown(const QString& text);
 std::optional<QString> DecodeUtf8(std::string_view bytes);
 
 // What stops an import of a file that is no CSV, or whose header line cannot be used.

@@ -296,7 +296,8 @@ int MakeGroups(Database& database, const QStringList& names, QStringList& made)
             continue;
         }
         const auto icon = index + 1 == names.size() ? Icon::Area : Icon::Group;
-        database.Run("INSERT INTO items (parent_id, name, icon_id) VALUES (?, ?, ?)", parentId, name, icon);
+        database.Run("INSERT INTO items (parent_id, name, icon_id, read_only) VALUES (?, ?, ?, 0)", parentId, name,
+                     icon);
         parent = database.LastInsertedID();
         database.Run("INSERT INTO item_permissions VALUES (?, ?, ?)", *parent, EveryoneID, RightView);
         made << reached;

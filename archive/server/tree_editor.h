@@ -17,7 +17,7 @@ bool HoldsControlCharacter(const QString& name);
 namespace tree {
 
 // The group at the end of the names, with the groups along them made where they are missing, which "Everyone" may view;
-// the last is an area. Gives the paths that it made.
+// the last is an area. They are not read-only, so that a later import can add to them. Gives the paths that it made.
 int MakeGroups(Database& database, const QStringList& names, QStringList& made);
 
 struct TagAttribute

@@ -10,7 +10,7 @@ QString FormatDecimal(double value, int decimals)
 {
     if (decimals < 0)
         return {};
-    const auto locale = UserLocale();
+    const auto locale = NumberLocale();
     auto text = FormatFixed(value, decimals);
     if (text.contains(locale.decimalPoint())) {
         while (text.endsWith(locale.zeroDigit()))

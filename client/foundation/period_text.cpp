@@ -83,6 +83,14 @@ int ParseDuration(const QString& text)
     return *seconds < 0 ? 1 : *seconds;
 }
 
+bool IsTypedPeriod(const QString& text)
+{
+    static const QRegularExpression numberWithUnit(
+        "[0-9]+\\s*(s|secs?|seconds?|m|mins?|minutes?|h|hrs?|hours?|d|days?)(?!\\p{L})",
+        QRegularExpression::CaseInsensitiveOption);
+    return ParseNumber(text) || numberWithUnit.match(WithLatinDigits(text)).hasMatch();
+}
+
 QString FormatDurationText(const QString& text)
 {
     const int seconds = ParseDuration(text);

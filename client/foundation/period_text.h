@@ -32,6 +32,10 @@ QString GetDurationText(int count, PeriodUnit unit);
 // long to hold gives InvalidDuration.
 int ParseDuration(const QString& text);
 
+// Whether a typed text is a period: a number of seconds, or a number with a unit that the period text knows, such as
+// "5m 30s", "10 secs" or "2 Hours". ParseDuration reads any text, so that stored periods read as they always did.
+bool IsTypedPeriod(const QString& text);
+
 // A typed period as GetDurationText writes it. An empty or invalid one stays as it is.
 QString FormatDurationText(const QString& text);
 

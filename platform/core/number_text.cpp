@@ -14,8 +14,7 @@ namespace {
 
 QString Format(double value, char form, int precision)
 {
-    QLocale locale = UserLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QLocale locale = NumberLocale();
     const QString text = locale.toString(value, form, precision);
 
     // What rounds to zero has no sign.
@@ -72,6 +71,15 @@ double ReadAsLatin(QStringView text, const QLocale& locale, bool& ok)
 }
 
 } // namespace
+
+QLocale NumberLocale()
+{
+    QLocale locale = UserLocale();
+    if (locale.zeroDigit() != u"0")
+        locale = QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
 
 std::optional<double> ParseNumber(QStringView text)
 {

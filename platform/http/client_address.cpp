@@ -38,13 +38,23 @@ QByteArray AddressKey(QByteArrayView address)
     return inet_ntop(AF_INET6, &ipv6, spelling, sizeof spelling) + QByteArray("/64");
 }
 
-QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies)
+namespace {
+
+QList<QByteArray> TrustedAddresses(const QStringList& trustedProxies)
 {
     QList<QByteArray> trusted;
     for (const auto& proxy : trustedProxies) {
         if (const auto address = NormalAddress(proxy.toLatin1()); !address.isEmpty())
             trusted << address;
     }
+    return trusted;
+}
+
+} // namespace
+
+QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies)
+{
+    const auto trusted = TrustedAddresses(trustedProxies);
     const auto peer = NormalAddress(request.peer);
     if (peer.isEmpty() || !trusted.contains(peer))
         return peer.isEmpty() ? request.peer : peer;
@@ -63,6 +73,19 @@ QByteArray ClientAddress(const Request& request, const QStringList& trustedProxi
         address = hop;
     }
     return address;
+}
+
+QByteArray VisitorScheme(const Request& request, const QStringList& trustedProxies)
+{
+    const auto peer = NormalAddress(request.peer);
+    if (peer.isEmpty() || !TrustedAddresses(trustedProxies).contains(peer))
+        return "http";
+    QByteArray scheme;
+    for (const auto& header : request.headers) {
+        if (header.name.compare(ForwardedProtoHeader, Qt::CaseInsensitive) == 0)
+            scheme = header.value.split(',').last().trimmed().toLower();
+    }
+    return scheme == "https" ? "https" : "http";
 }
 
 } // namespace vellum::http

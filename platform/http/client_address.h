@@ -8,6 +8,7 @@
 namespace vellum::http {
 
 inline constexpr char ForwardedForHeader[] = "X-Forwarded-For";
+inline constexpr char ForwardedProtoHeader[] = "X-Forwarded-Proto";
 
 // An IPv4 or IPv6 address in its usual spelling, an IPv4 address that IPv6 maps spelled as IPv4; empty when the text
 // is no address. Square brackets, and a port behind an IPv4 address, are dropped.
@@ -23,5 +24,9 @@ QByteArray AddressKey(QByteArrayView address);
 // Anybody else can write anything there, so it is believed from nobody else. What is no address ends the search, and
 // the last trusted address stands.
 QByteArray ClientAddress(const Request& request, const QStringList& trustedProxies);
+
+// "https" when the connection comes from one of `trustedProxies` and the last value of the request's X-Forwarded-Proto,
+// the one that the nearest proxy set, is "https"; "http" otherwise. From anybody else the header means nothing.
+QByteArray VisitorScheme(const Request& request, const QStringList& trustedProxies);
 
 } // namespace vellum::http

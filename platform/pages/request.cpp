@@ -88,4 +88,9 @@ QString Request::ClientAddress(const QStringList& trustedProxies) const
     return QString::fromLatin1(http::ClientAddress(m_message, trustedProxies));
 }
 
+QString Request::Scheme(const QStringList& trustedProxies) const
+{
+    return QString::fromLatin1(http::VisitorScheme(m_message, trustedProxies));
+}
+
 } // namespace vellum::pages

@@ -28,6 +28,8 @@ public:
 
     // The visitor's address, as http::ClientAddress reads it.
     QString ClientAddress(const QStringList& trustedProxies) const;
+    // "https" or "http", as http::VisitorScheme reads it: how the visitor reached a trusted proxy in front.
+    QString Scheme(const QStringList& trustedProxies) const;
 
     // When the listener had the request, where a handler that waits for its turn can ask to be run again later with
     // it (http::AskAgainLater); empty elsewhere.

@@ -567,6 +567,34 @@ TEST_F(Capacity, ALoginThatWaitsForItsTurnToCheckHoldsNoHandler)
     }
 }
 
+// Three checks run and six wait; the login beyond them, from an address that ranks no better, hears at once that the
+// archive checks others first, which is no sign of a stuck archive and no refusal of its password.
+TEST_F(Capacity, ALoginBeyondAFullRoomOfChecksIsToldThatOthersGoFirst)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal);
+    auto taken = std::make_optional<secrets::HashSlotsTaken>();
+    std::vector<std::future<qint32>> logins;
+    for (int address = 1; address <= 10; ++address) {
+        logins.push_back(std::async(std::launch::async, [&service, address] {
+            auto request = Post(Credentials{TestArchive::Project, "operator", "wrong"}, LogIn());
+            request.peer = "192.0.2." + QByteArray::number(address);
+            return Decode<Refusal>(service.Handle(request).body).number;
+        }));
+    }
+    const auto answered = [&] {
+        return std::ranges::find_if(logins,
+                                    [](auto& login) { return login.wait_for(0s) == std::future_status::ready; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return answered() != logins.end(); }, 10s)) << "no login was turned away";
+    EXPECT_EQ(answered()->get(), qint32(ArchiveError::ChecksCrowded));
+    taken.reset();
+    for (auto& login : logins) {
+        if (login.valid()) {
+            EXPECT_EQ(login.get(), qint32(ArchiveError::LoginRefused));
+        }
+    }
+}
+
 // A long call stops soon after its caller has gone, rather than read all that nobody will get.
 TEST_F(Capacity, ACallWhoseCallerHasGoneStopsWorkingForIt)
 {

@@ -74,6 +74,25 @@ TEST(CheckOrder, AFirstLoginGoesAheadOfAddressesThatGuessOrFailed)
                                                     "guesser checks", "guesser checks"));
 }
 
+// An address that failed ranks behind a fresh one for a quarter of an hour, however long ago it last asked.
+TEST(CheckOrder, AFailureCountsForFifteenMinutes)
+{
+    const std::pair<std::chrono::minutes, const char*> cases[] = {{std::chrono::minutes(14), "fresh checks"},
+                                                                  {std::chrono::minutes(15), "failed checks"}};
+    for (const auto& [since, first] : cases) {
+        ManualClock clock;
+        CheckOrder order({.atOnce = 1, .waiting = 8});
+        CheckOrder::Turn(order, "failed", std::nullopt).Failed();
+        clock.Advance(since);
+        auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+        Checks checks(order);
+        checks.Ask("failed");
+        checks.Ask("fresh");
+        held.reset();
+        EXPECT_EQ(checks.Wait().at(0), first) << since.count() << " minutes after the failure";
+    }
+}
+
 TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
 {
     CheckOrder order({.atOnce = 1, .waiting = 2});

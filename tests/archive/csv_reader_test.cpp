@@ -103,7 +103,7 @@ TEST(CsvReader, FindsTheSeparatorOfTheHeaderLine)
 
 TEST(CsvReader, MessagesShowTextOnOneLineAndInFull)
 {
-    EXPECT_EQ(archive::csv::Quoted(std::string_view("a\0b\r\nc", 6)), "\"a\\0b\\r\\nc\"");
+    EXPECT_EQ(archive::csv::Quoted(std::string_view("a\0b\r\nc\x1B", 7)), "\"a\\u{0}b\\u{D}\\u{A}c\\u{1B}\"");
     EXPECT_EQ(archive::csv::Quoted(std::string(61, 'x')), '"' + QString(60, 'x') + "...\"");
 }
 

@@ -241,17 +241,27 @@ TEST_F(Import, NothingGoesInThatTheArchiveCouldNotUse)
                                                             + "...): " + quotedLong
                                                             + " has 256 characters, but a name has at most 255"},
         {"tag,time,value\n\"Pump\tA\",2024-05-03 12:00,1\n",
-         "line 2, column 1 (tag): \"Pump\tA\" holds a tab, a line break or another control character, which no name "
-         "may hold"},
+         "line 2, column 1 (tag): \"Pump\\u{9}A\" holds a tab, a line break or another control character, which no "
+         "name may hold"},
         {"tag;time;value\n\"two\r\nlines\";2024-05-03 12:00;1\n",
-         "line 2, column 1 (tag): \"two\\r\\nlines\" holds a tab, a line break or another control character, which "
-         "no name may hold"},
+         "line 2, column 1 (tag): \"two\\u{D}\\u{A}lines\" holds a tab, a line break or another control character, "
+         "which no name may hold"},
         {QByteArray("tag,time,value\nT\0U,2024-05-03 12:00,1\n", 38),
-         "line 2, column 1 (tag): \"T\\0U\" holds a tab, a line break or another control character, which no name may "
-         "hold"},
+         "line 2, column 1 (tag): \"T\\u{0}U\" holds a tab, a line break or another control character, which no name "
+         "may hold"},
         {QByteArray("tag,time,value\nT,2024-05-03 12:00,1\0\n", 37),
-         "line 2, column 3 (value): \"1\\0\" is no number; write one with a decimal point, such as 1.5 or -2.5e3, or "
-         "leave the cell empty"},
+         "line 2, column 3 (value): \"1\\u{0}\" is no number; write one with a decimal point, such as 1.5 or -2.5e3, "
+         "or leave the cell empty"},
+        // What the file holds must not drive the terminal of whoever imports it.
+        {"tag,time,value\nTT\x1B[31mRED,2024-05-03 12:00,1\n",
+         "line 2, column 1 (tag): \"TT\\u{1B}[31mRED\" holds a tab, a line break or another control character, which "
+         "no name may hold"},
+        {"time,Pump\xE2\x80\xAE"
+         "A\n2024-05-03 12:00,5\x1B[2J\n",
+         "line 2, column 2 (Pump\\u{202E}A): \"5\\u{1B}[2J\" is no number; write one with a decimal point, such as "
+         "1.5 or -2.5e3, or leave the cell empty"},
+        {"tag,time,value\nT,2024-05-03 12:00,1\x1B[2J,2\n",
+         "line 2, column 4: the row \"T,2024-05-03 12:00,1\\u{1B}[2J,2\" has 4 fields, but the header line has 3"},
         {"tag,time,value\nT,2024-05-03 12:00,1,2,3\n",
          "line 2, column 4: the row \"T,2024-05-03 12:00,1,2,3\" has 5 fields, but the header line has 3"},
         {"time,A,B\n2024-05-03 12:00,1,5,2,5\n",
@@ -445,6 +455,36 @@ TEST_F(Import, AnItemGetsItsAttributesOnce)
               "'Plant/Kiln' has an attribute 'New' of another tag already.");
     EXPECT_EQ(Failure<Error>({"time,New\n2024-05-03 12:00,1\n"}, "Plant//Kiln"),
               "--item needs names joined by '/', not 'Plant//Kiln'.");
+
+    report = Load({"tag,time,value\nFlow\xE2\x80\xAE"
+                   "A,2024-05-03 12:00,1\n"},
+                  "Plant/Kiln\u2066");
+    EXPECT_EQ(Lines(report).mid(1),
+              QStringList({"Tags created: Flow\\u{202E}A.", "Groups made: Plant/Kiln\\u{2066}.",
+                           "Attributes added to Plant/Kiln\\u{2066}: Flow\\u{202E}A, Flow\\u{202E}A "
+                           "Trend."}))
+        << "what the terminal shows is what the names hold";
+}
+
+TEST_F(Import, AReadOnlyGroupGetsNoAttributesButGroupsOfTheImportDo)
+{
+    m_database->RunScript(
+        "INSERT INTO items (id, name) VALUES (50, 'Plant'); INSERT INTO items (id, parent_id, name) "
+        "VALUES (51, 50, 'Boiler House'); INSERT INTO tags (id, name) VALUES (9, 'Kept'); INSERT INTO "
+        "attributes (item_id, name, format, tag_id) VALUES (51, 'Kept', 1, 9)");
+    EXPECT_EQ(
+        Failure<Error>({"tag,time,value\nKept,2024-05-03 12:00,1\nTT-900,2024-05-03 12:00,1\n"}, "Plant/Boiler House"),
+        "The item 'Plant/Boiler House' is read-only, so TT-900 gets no attributes there. Nothing was imported.");
+    EXPECT_EQ(Count("SELECT count(*) FROM samples"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM tags"), 1);
+
+    // Samples of a tag that has its attributes there already change nothing in the tree.
+    auto report = Load({"tag,time,value\nKept,2024-05-03 12:00,1\n"}, "Plant/Boiler House");
+    EXPECT_EQ(Lines(report).last(), "Plant/Boiler House had an attribute for every tag already.");
+
+    Load({"tag,time,value\nTT-900,2024-05-03 12:00,1\n"}, "Plant/Kiln");
+    report = Load({"tag,time,value\nTT-901,2024-05-03 12:00,1\n"}, "Plant/Kiln");
+    EXPECT_EQ(report.createdAttributes, QStringList({"TT-901", "TT-901 Trend"}));
 }
 
 TEST_F(Import, ASecondImportWaitsItsTurnAndSaysSo)

@@ -170,6 +170,7 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
     const char nul[] = "tag,time,value\nTT-900,2024-05-03 12:00:00,1\0\n";
     write("nul.csv", QByteArray(nul, sizeof nul - 1));
     write("events.csv", "tag,active,ended,acknowledged\nTAH-900,2024-05-03 12:00:00,2024-05-03 11:00:00,\n");
+    write("escape.csv", "tag,time,value\nTT\x1B[31mRED\x1B]0;title\x07,2024-05-03 12:00:00,1\n");
     const std::tuple<QString, int, const char*> cases[] = {
         {"import --db archive.db good.csv samples.csv", 1,
          "vellum-archive: samples.csv, line 3, column 3 (value): \"1,5\" has a decimal comma; write it with a decimal "
@@ -178,8 +179,9 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
         {"import --db archive.db good.csv notes.csv", 2, "no CSV"},
         {"import --db missing.db good.csv", 2, "no archive"},
         {"import --db archive.db events.csv", 1, "is before the event became active"},
+        {"import --db archive.db escape.csv", 1, "\"TT\\u{1B}[31mRED\\u{1B}]0;title\\u{7}\" holds a tab"},
         {"import --db archive.db nul.csv", 1,
-         "\"1\\0\" is no number; write one with a decimal point, such as 1.5 or "
+         "\"1\\u{0}\" is no number; write one with a decimal point, such as 1.5 or "
          "-2.5e3, or leave the cell empty. Nothing was imported.\n"},
         {"import --db good.csv good.csv", 2,
          "Cannot open the archive 'good.csv'. The archive's store failed: file is "
@@ -195,6 +197,7 @@ TEST_F(Program, ImportTellsBadDataFromOtherMistakes)
         const auto outcome = Archive(arguments);
         EXPECT_EQ(outcome.exitCode, exitCode) << arguments;
         EXPECT_EQ(outcome.output.count('\n'), 1) << outcome.output;
+        EXPECT_FALSE(outcome.output.trimmed().contains(QRegularExpression("\\p{Cc}"))) << arguments;
         EXPECT_THAT(outcome.output.toStdString(), HasSubstr(reason));
     }
 

@@ -42,6 +42,14 @@ TEST_F(Log, WritesOneLineForEachEventAndAnnouncesIt)
     EXPECT_EQ(announced, 2);
 }
 
+TEST_F(Log, NoKindOfLineBreakInAFieldStartsALineOfItsOwn)
+{
+    const char16_t* breaks[] = {u"\r", u"\v", u"\f", u"\x85", u"\u2028", u"\u2029"};
+    for (const char16_t* lineBreak : breaks)
+        Add("a" + QString::fromUtf16(lineBreak) + "b");
+    EXPECT_EQ(m_folder.Read("Event.log"), QString("2, op, a b, , 5/3/2024 2:30:00 PM\r\n").repeated(std::size(breaks)));
+}
+
 TEST_F(Log, RollsOverAtTheRoundedSize)
 {
     for (const auto& [size, rolls] : {std::pair(523'775, false), std::pair(523'776, true)}) {
@@ -111,6 +119,7 @@ TEST(OutsideField, ShowsEscapedWhatCouldPassForSomethingElse)
         {u"admin\u202Egnp.exe", "admin\\u{202E}gnp.exe"},
         {u"zero\u200Bwidth\u2066", "zero\\u{200B}width\\u{2066}"},
         {u"line\u2028next", "line\\u{2028}next"},
+        {u"paragraph\u2029next", "paragraph\\u{2029}next"},
         {u"back\\slash", "back\\\\slash"},
         {u"Grüße 工場", "Grüße 工場"},
     };

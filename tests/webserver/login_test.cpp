@@ -286,23 +286,39 @@ TEST_F(Login, AGroupLoginGoesStraightToItsPageWithItsOwnToolbar)
     const auto nameless = visitor.Get("/?WCI=Utility&GroupLogin=true");
     EXPECT_EQ(nameless.Between("data-user=\"", "\""), "operator");
     EXPECT_EQ(nameless.Between("data-password=\"", "\""), TestArchive::Password);
+    EXPECT_EQ(LogLines().filter(", Login, "), QStringList{"2, Login, operator logged in, Remote Address:127.0.0.1"})
+        << "as for the login form";
 }
 
-TEST_F(Login, YesterdaysGroupLoginFails)
+TEST_F(Login, AFailedGroupLoginSaysWhyInTheWordsOfTheLoginForm)
 {
+    const auto failure = [&](PageClient& visitor, const QString& address, const char* reason) {
+        const auto page = visitor.Get(address);
+        EXPECT_EQ(page.status, 403);
+        EXPECT_EQ(page.Title(), "Error");
+        EXPECT_EQ(page.Between("code code-", "\""), "403");
+        EXPECT_EQ(page.Between("<h1>", "<"), "The group login failed");
+        EXPECT_EQ(page.Between("<p>", "<"), reason);
+        EXPECT_EQ(page.Message(), "") << "said once";
+        EXPECT_FALSE(page.text.contains("cannot be found"));
+    };
     auto visitor = LoggedIn();
     visitor.Get("/?WCI=Custom&WCE=nowhere");
-    const auto page = visitor.Get(GroupLogin("Utility", 20240502));
-    EXPECT_EQ(page.status, 403);
-    EXPECT_EQ(page.Title(), "Error");
-    EXPECT_EQ(page.Message(), Refused);
-    EXPECT_FALSE(page.text.contains("cannot be found"));
-
+    failure(visitor, GroupLogin("Utility", 20240502), "The archive did not accept that user name and password.");
     EXPECT_EQ(visitor.Get("/?WCI=Utility").Title(), "Home");
     EXPECT_EQ(visitor.Get(GroupLogin("Links", 20240502)).Title(), "Home");
 
     folder.Set("Settings", "GroupLoginKey", "2147483647");
     EXPECT_EQ(Visitor().Get(GroupLogin("Utility")).status, 403);
+    folder.Set("Settings", "GroupLoginKey", QString::number(GroupKey));
+
+    archive.Stop();
+    auto stranger = Visitor();
+    failure(stranger, GroupLogin("Utility"), "Vellum could not connect you to the archive.");
+    archive.Start();
+    for (int guess = 0; guess < 5; ++guess)
+        Visitor().LogIn("operator", "wrong");
+    failure(stranger, GroupLogin("Utility"), TryLater);
 }
 
 TEST_F(Login, LogoutEndsTheSessionAndDropsTheCookie)

@@ -49,6 +49,28 @@ TEST_F(RequestFlow, OnlyHomeLoginAndHelpNeedNoLogin)
         EXPECT_EQ(member.Get(target).status, 404) << target;
 }
 
+// An IPv6 computer holds a whole /64, so it could otherwise make a new address for every session and crowd out others.
+TEST_F(RequestFlow, AnIPv6ComputerHoldsNoMoreSessionsThanAnAddress)
+{
+    // The session's token when a new one is given.
+    const auto visit = [&](const QByteArray& peer, const QByteArray& token = {}) {
+        http::Request request;
+        request.target = "/?WCI=Login";
+        request.peer = peer;
+        request.headers = {{"User-Agent", SupportedBrowser}};
+        if (!token.isEmpty())
+            request.headers.append({"Cookie", QByteArray(pages::Site::SessionCookie) + '=' + token});
+        const auto cookie = http::FindHeader(Handle(request).headers, "Set-Cookie");
+        const auto value = cookie.first(std::max<qsizetype>(cookie.indexOf(';'), 0));
+        return value.mid(value.indexOf('=') + 1);
+    };
+    const auto first = visit("2001:db8:1:2::1");
+    ASSERT_FALSE(first.isEmpty());
+    for (int session = 1; session <= int(pages::SessionLimits().perAddress); ++session)
+        visit("2001:db8:1:2:" + QByteArray::number(session, 16) + "::1");
+    EXPECT_FALSE(visit("2001:db8:1:2::1", first).isEmpty()) << "the /64 held more sessions than one address may";
+}
+
 TEST_F(RequestFlow, AnUnfitBrowserIsSentToTheViewer)
 {
     const std::array<const char*, 3> cases[] = {
@@ -144,6 +166,29 @@ TEST_F(RequestFlow, RedirectsOnlyToAllowedHosts)
         EXPECT_EQ(page.status, 404) << url;
         EXPECT_EQ(page.Between("<h1>", "<"), "The page cannot be found") << url;
     }
+}
+
+TEST_F(RequestFlow, BehindATlsProxyTheSiteIsHttps)
+{
+    folder.Set("Settings", "RedirectHosts", "wiki.test");
+    folder.Set("Settings", "TrustedProxies", "127.0.0.1");
+    folder.Write(R"(EN\Templates\LMW_Home.html)", "<WC@SERVERPATH></WC@SERVERPATH>");
+    const auto follow = [](PageClient& visitor, const QString& url) {
+        return visitor.Get("/?WCI=Custom&WCE=" + pages::UrlEncode(url));
+    };
+
+    auto proxied = LoggedIn();
+    proxied.headers["X-Forwarded-Proto"] = "https";
+    EXPECT_EQ(proxied.Get("/").text, "https://127.0.0.1/");
+    for (const auto* url : {"https://127.0.0.1/?WCI=Links", "https://wiki.test/", "http://wiki.test/"})
+        EXPECT_EQ(follow(proxied, url).Header("Location"), url);
+    EXPECT_EQ(follow(proxied, "https://evil.test/").status, 404);
+
+    folder.Set("Settings", "TrustedProxies", "192.0.2.1");
+    auto direct = LoggedIn();
+    direct.headers["X-Forwarded-Proto"] = "https";
+    EXPECT_EQ(direct.Get("/").text, "http://127.0.0.1/") << "only a trusted proxy says how the visitor came";
+    EXPECT_EQ(follow(direct, "https://127.0.0.1/").status, 404);
 }
 
 TEST_F(RequestFlow, PrivateFilesAreNeverServed)

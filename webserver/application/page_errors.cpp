@@ -9,6 +9,9 @@ PageError DescribeError(PageErrorCode code)
     switch (code) {
     case PageErrorCode::None:
         break;
+    case PageErrorCode::GroupLoginFailed:
+        // Why it failed is the pending message of the login.
+        return {code, http::Status::Forbidden, "The group login failed", {}};
     case PageErrorCode::NotFound:
         return {code, http::Status::NotFound, "The page cannot be found",
                 "The page you are looking for might have been removed, had its name changed, or is temporarily "

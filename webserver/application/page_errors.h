@@ -8,6 +8,7 @@ namespace vellum::webserver {
 
 enum class PageErrorCode {
     None = 0,
+    GroupLoginFailed = 403,
     NotFound = 404,
     WrongBrowser = 450,
     WrongBrowserVersion = 451,

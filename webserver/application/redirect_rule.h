@@ -5,7 +5,8 @@
 
 namespace vellum::webserver {
 
-// True for an "http://" address whose host, as a browser reads it, is one of `hosts` in any letter case.
-bool MayRedirectTo(const QString& url, const QStringList& hosts);
+// True for an "http://" address whose host, as a browser reads it, is one of `hosts` in any letter case, and for such
+// an "https://" address too when `secure`: when the visitor came over TLS.
+bool MayRedirectTo(const QString& url, const QStringList& hosts, bool secure);
 
 } // namespace vellum::webserver

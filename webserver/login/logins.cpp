@@ -56,6 +56,9 @@ Logins::Logins(PageState& state)
 bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Request& request,
                                 pages::Response& response)
 {
+    // When a cookie's login fails, the Login page asks for the name and password again. A group login that fails has
+    // a page of its own, which says why in the words of the login form.
+    const bool group = m_state.GroupLoginRequest;
     Turn turn(m_state.app, ThrottleKey(m_state.VisitorAddress), request);
     auto& ticket = turn.Ticket();
     if (!ticket.Admitted()) {
@@ -63,25 +66,31 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())
-            m_state.SetPendingMessage(Text::LoginRefused);
+            m_state.SetPendingMessage(group ? Text::CouldNotConnect : Text::LoginRefused);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     const PortalVisitor visitor(m_state.VisitorAddress);
+    auto why = Text::LoginRefused;
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
         Fail("The user name is too long");
-    } else if (ConnectUser(credentials, ticket) == Connection::LoggedIn && Admit(credentials)) {
+    } else if (const auto connection = ConnectUser(credentials, ticket);
+               connection == Connection::LoggedIn && Admit(credentials)) {
         if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
             m_record->succeeded = true;
+            if (group)
+                TraceLogin();
         } else {
             ticket.Failed();
             Fail("The archive gave no user for that name and password");
         }
         return true;
+    } else {
+        why = connection == Connection::Refused ? Text::PortalLoginFailed : Text::CouldNotConnect;
     }
-    m_state.SetPendingMessage(Text::LoginRefused);
+    m_state.SetPendingMessage(group ? why : Text::LoginRefused);
     m_state.user.ForgetUser();
     ClearLoginCookie(response);
     return false;
@@ -174,9 +183,14 @@ bool Logins::CompleteFormLogin(const LogInData& form, const pages::Request&, pag
         Trace("After checking LogInData.LogInWithCookie", "Cookie enabled");
         WriteLoginCookie(response, form.credentials, m_state.settings.LoginCookieKey);
     }
-    Trace(OutsideField(user.UserName()) + " logged in", "Remote Address:" + OutsideField(m_state.VisitorAddress),
-          "Login");
+    TraceLogin();
     return true;
+}
+
+void Logins::TraceLogin()
+{
+    Trace(OutsideField(m_state.user.UserName()) + " logged in",
+          "Remote Address:" + OutsideField(m_state.VisitorAddress), "Login");
 }
 
 bool Logins::ChangePassword(const pages::Request& request)

@@ -53,6 +53,8 @@ private:
     bool Admit(const Credentials& credentials);
     void TurnAway(const LoginTicket& ticket, const QString& userName);
     bool CompleteFormLogin(const LogInData& form, const pages::Request& request, pages::Response& response);
+    // The line that says who logged in from where.
+    void TraceLogin();
     // While it lives, the lines are held in the record; then they are written.
     class RecordScope
     {

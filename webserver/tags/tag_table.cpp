@@ -101,8 +101,10 @@ QString FileName(Call call)
 
 QString ServerPath(Call call)
 {
-    const auto script = ServerVariable(call, u"SCRIPT_NAME");
-    return HtmlEncode("http://" + ServerVariable(call, u"SERVER_NAME") + script.left(script.lastIndexOf(u'/') + 1));
+    const auto& request = call.application.CurrentRequest();
+    const auto script = request.ServerVariable(u"SCRIPT_NAME");
+    return HtmlEncode(request.Scheme(call.state.settings.TrustedProxies) + "://"
+                      + request.ServerVariable(u"SERVER_NAME") + script.left(script.lastIndexOf(u'/') + 1));
 }
 
 } // namespace

@@ -39,7 +39,9 @@ QString ListAsText(const ListView& list, bool selectedOnly)
 
     const auto appendRow = [&](int row) {
         AppendLine(text, list.ColumnCount(), [&](int column) {
-            const QString cell = GetListItemText(list, row, column).left(LongestCell);
+            QString cell = GetListItemText(list, row, column).left(LongestCell);
+            if (cell.size() == LongestCell && cell.back().isHighSurrogate())
+                cell.chop(1); // half a character
             return cell.left(cell.indexOf(QChar::Null));
         });
     };

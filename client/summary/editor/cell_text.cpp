@@ -50,8 +50,10 @@ std::optional<QString> CheckCellText(CellControlType type, const QString& typed)
         return typed;
     if (IsExpression(typed))
         return typed.trimmed();
-    if (type == CellControlType::Period)
-        return ParseDuration(typed) == InvalidDuration ? std::nullopt : std::optional(FormatDurationText(typed));
+    if (type == CellControlType::Period) {
+        const bool readable = IsTypedPeriod(typed) && ParseDuration(typed) != InvalidDuration;
+        return readable ? std::optional(FormatDurationText(typed)) : std::nullopt;
+    }
 
     const auto [date, marker] = SplitMarker(typed, {"DAYLIGHT SAVING TIME"_L1, "DST"_L1, "D"_L1});
     return ParseDateTime(date) ? std::optional(date + marker) : std::nullopt;

@@ -2,10 +2,12 @@
 
 #include "client/summary/editor/month_calendar.h"
 #include "platform/core/date_pattern.h"
+#include "platform/core/digits_and_direction.h"
 #include "platform/core/user_locale.h"
 #include "platform/ui/image_list.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +41,15 @@ frmDateTimePop::frmDateTimePop()
     , picCalendar(new MonthCalendar(this))
 {
     LoadPictures();
+    setLayoutDirection(UserLocale().textDirection());
     auto* imgTimePic = new QLabel(this);
     imgTimePic->setPixmap(IconFromFile(":/summary/clock.svg").pixmap(32));
 
     dtpTime->setObjectName("dtpTime");
-    dtpTime->setLocale(UserLocale());
+    // It writes the time as every other date and time is written, in Latin digits with AM or PM, and so from left to
+    // right: in a right-to-left layout it would turn the order of hours, minutes and seconds round.
+    dtpTime->setLocale(QLocale::c());
+    dtpTime->setLayoutDirection(Qt::LeftToRight);
     dtpTime->setDisplayFormat(TimePattern().replace("tt", "AP"));
     dtpTime->setWrapping(true);
     dtpTime->installEventFilter(this);
@@ -97,9 +103,20 @@ bool frmDateTimePop::eventFilter(QObject* /*watched*/, QEvent* event)
     // The time picker keeps key releases to itself.
     if (event->type() == QEvent::KeyRelease)
         keyReleaseEvent(static_cast<QKeyEvent*>(event));
+    if (event->type() != QEvent::KeyPress)
+        return false;
+
+    // It reads only the digits that it writes, and people also type their own.
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const QString typed = key.text();
+    if (const QString latin = WithLatinDigits(typed); latin != typed && latin.size() == 1) {
+        QKeyEvent asLatin(QEvent::KeyPress, Qt::Key_0 + latin[0].digitValue(), key.modifiers(), latin,
+                          key.isAutoRepeat());
+        QCoreApplication::sendEvent(dtpTime, &asLatin);
+        return true;
+    }
 
     // It selects the next part by itself once one is complete, and would skip that part on the colon of "9:45".
-    const QString typed = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->text() : QString();
     return (typed == ":" || typed == " ") && dtpTime->findChild<QLineEdit*>()->hasSelectedText();
 }
 

@@ -16,6 +16,12 @@ namespace {
 
 constexpr int MinimumCount = 0;
 constexpr int MaximumCount = 999;
+constexpr qsizetype MaximumDigits = 3;
+
+qsizetype CharacterCount(const QString& text)
+{
+    return text.toUcs4().size();
+}
 
 } // namespace
 
@@ -26,12 +32,16 @@ public:
     explicit NumberBox(QWidget* parent)
         : QAbstractSpinBox(parent)
     {
-        lineEdit()->setMaxLength(3);
+        // Counted in characters: a digit of some scripts takes two UTF-16 units, and none is cut in two.
+        lineEdit()->setMaxLength(2 * MaximumDigits);
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             if (text.isEmpty())
                 return;
+            if (const auto characters = text.toUcs4(); characters.size() > MaximumDigits)
+                lineEdit()->setText(
+                    QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), MaximumDigits));
             bool isNumber = false;
-            m_value = WithLatinDigits(text).toInt(&isNumber);
+            m_value = WithLatinDigits(lineEdit()->text()).toInt(&isNumber);
             if (!isNumber || m_value < MinimumCount)
                 SetValue(MinimumCount);
             update();
@@ -56,15 +66,22 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        const QChar typed = event->text().isEmpty() ? QChar() : event->text().front();
+        // A whole character: digits and letters of some scripts take two UTF-16 units.
+        const auto characters = event->text().toUcs4();
+        const char32_t typed = characters.isEmpty() ? 0 : characters.front();
         const bool isShortcut = event->modifiers().testFlag(Qt::ControlModifier);
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
             event->ignore(); // the picker steps through the units as well
-        else if (isShortcut || !typed.isPrint() || typed.isDigit())
+        else if (isShortcut || !QChar::isPrint(typed) || (QChar::isDigit(typed) && HasRoom()))
             QAbstractSpinBox::keyPressEvent(event);
     }
 
 private:
+    bool HasRoom() const
+    {
+        return CharacterCount(lineEdit()->text()) - CharacterCount(lineEdit()->selectedText()) < MaximumDigits;
+    }
+
     int m_value = 1;
 };
 

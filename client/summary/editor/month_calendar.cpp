@@ -69,6 +69,12 @@ void MonthCalendar::SetButtons(QLayout* buttons)
     layout->addLayout(buttons);
 }
 
+QString MonthCalendar::WeekdayLetter(int dayOfWeek)
+{
+    // Made for such a row: the first letter of a name may be half a character, or the same for every day.
+    return UserLocale().standaloneDayName(dayOfWeek, QLocale::NarrowFormat);
+}
+
 QRect MonthCalendar::DayRect(QDate day) const
 {
     const int index = static_cast<int>(FirstDayInView().daysTo(day));
@@ -76,17 +82,26 @@ QRect MonthCalendar::DayRect(QDate day) const
         return {};
     const QSize cell = CellSize();
     const int top = HeaderBottom() + cell.height() + GapAboveDays;
-    return {QPoint(SideMargin + index % Weekdays * cell.width(), top + index / Weekdays * cell.height()), cell};
+    return {QPoint(ColumnLeft(index % Weekdays), top + index / Weekdays * cell.height()), cell};
 }
 
 QRect MonthCalendar::PreviousArrowRect() const
 {
-    return {4, 2, ArrowButtonWidth, HeaderBottom() - 3};
+    const QRect atLeft(4, 2, ArrowButtonWidth, HeaderBottom() - 3);
+    return isRightToLeft() ? atLeft.translated(width() - 25, 0) : atLeft;
 }
 
 QRect MonthCalendar::NextArrowRect() const
 {
-    return PreviousArrowRect().translated(width() - 25, 0);
+    const QRect atLeft(4, 2, ArrowButtonWidth, HeaderBottom() - 3);
+    return isRightToLeft() ? atLeft : atLeft.translated(width() - 25, 0);
+}
+
+// In a right-to-left locale the week runs from the right, as its text does.
+int MonthCalendar::ColumnLeft(int column) const
+{
+    const int cellWidth = CellSize().width();
+    return isRightToLeft() ? width() - SideMargin - (column + 1) * cellWidth : SideMargin + column * cellWidth;
 }
 
 int MonthCalendar::RowHeight() const
@@ -167,8 +182,9 @@ void MonthCalendar::DrawCalendar()
 void MonthCalendar::DrawHeader(QPainter& painter) const
 {
     PaintBevel(painter, EdgeStyle::Raised, 2, 2, width() - 1, HeaderBottom() + 1, true);
-    PaintArrowButton(painter, *this, PreviousArrowRect(), Qt::LeftArrow, false);
-    PaintArrowButton(painter, *this, NextArrowRect(), Qt::RightArrow, false);
+    // Each points the way its month lies.
+    PaintArrowButton(painter, *this, PreviousArrowRect(), isRightToLeft() ? Qt::RightArrow : Qt::LeftArrow, false);
+    PaintArrowButton(painter, *this, NextArrowRect(), isRightToLeft() ? Qt::LeftArrow : Qt::RightArrow, false);
     PaintText(painter, palette().color(QPalette::ButtonText), MonthCaption(m_shownMonth),
               QRect(CaptionMargin, 1, width() - 2 * CaptionMargin, HeaderBottom() - 1), TextAlignment::Centre);
 }
@@ -178,9 +194,8 @@ void MonthCalendar::DrawWeekdays(QPainter& painter) const
     const QSize cell = CellSize();
     for (int column = 0; column < Weekdays; ++column) {
         const int weekday = FirstDayInView().addDays(column).dayOfWeek();
-        PaintText(painter, palette().color(QPalette::ButtonText),
-                  UserLocale().standaloneDayName(weekday, QLocale::ShortFormat).left(1),
-                  QRect(QPoint(SideMargin + column * cell.width(), HeaderBottom() + 1), cell), TextAlignment::Centre);
+        PaintText(painter, palette().color(QPalette::ButtonText), WeekdayLetter(weekday),
+                  QRect(QPoint(ColumnLeft(column), HeaderBottom() + 1), cell), TextAlignment::Centre);
     }
     painter.fillRect(SideMargin, HeaderBottom() + cell.height() + 2, width() - 2 * SideMargin, 1, palette().dark());
 }

@@ -15,6 +15,9 @@ class MonthCalendar : public QWidget
 public:
     explicit MonthCalendar(QWidget* parent);
 
+    // What the row above the days shows for a weekday, 1 for Monday to 7 for Sunday.
+    static QString WeekdayLetter(int dayOfWeek);
+
     QDate SelectedDate() const { return m_selected; }
     void SetSelectedDate(QDate date);                 // brings its month into view
     QDate ShownMonth() const { return m_shownMonth; } // its first day
@@ -40,6 +43,7 @@ private:
     int RowHeight() const;
     int HeaderBottom() const;
     QSize CellSize() const;
+    int ColumnLeft(int column) const;
     QDate FirstDayInView() const;
     QDate HitTestDay(QPoint point) const;
 

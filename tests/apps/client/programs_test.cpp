@@ -153,6 +153,19 @@ TEST(Viewer, AsksForPagesInTheUsersLanguage)
     viewer.AwaitScript("document.querySelector('link[rel=icon]').href", "/DE/");
 }
 
+TEST(Viewer, OpensWithinTheScreenItIsOn)
+{
+    Installation installation;
+    for (const QSize screen : {QSize(1366, 768), QSize(1280, 900), QSize(1920, 1080)}) {
+        Viewer viewer(installation, "en_US", screen);
+        viewer.AwaitScript("document.readyState", "complete");
+        const auto [window, free] = viewer.Place();
+        EXPECT_TRUE(free.contains(window))
+            << window.width() << "x" << window.height() << " on " << screen.width() << "x" << screen.height();
+        EXPECT_GE(window.height(), screen.height() * 3 / 4);
+    }
+}
+
 // Each line that the libraries tell on standard error, as the event log does.
 QStringList CausesIn(const QString& errors)
 {
@@ -169,6 +182,7 @@ TEST(SelfTestProgram, SucceedsOnlyWhileTheInstallationsArchiveRunsAndTellsWhyNot
         const auto causes = CausesIn(outcome.errors);
         EXPECT_TRUE(cause.isEmpty() ? causes.isEmpty() : causes.size() == 1 && causes.front().contains(cause))
             << library << ": " << outcome.errors;
+        EXPECT_EQ(outcome.errors.split('\n', Qt::SkipEmptyParts), causes) << "nothing but why tests failed";
     };
     check("client", 0, "15 of 15 succeeded");
     check("server", 0, "2 of 2 succeeded");

@@ -2,6 +2,7 @@
 
 #include "tests/support/common/paths.h"
 
+#include <QFile>
 #include <QThread>
 
 namespace vellum::test {
@@ -12,11 +13,20 @@ constexpr int PatienceMs = 60000;
 
 } // namespace
 
-Viewer::Viewer(const Installation& installation, const QString& language)
+Viewer::Viewer(const Installation& installation, const QString& language, std::optional<QSize> screen)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LANGUAGE", language);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (screen) {
+        QFile configuration(installation.Path() + "/screen.json");
+        EXPECT_TRUE(configuration.open(QIODevice::WriteOnly));
+        configuration.write(QString(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                                .arg(screen->width())
+                                .arg(screen->height())
+                                .toUtf8());
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.fileName());
+    }
     environment.insert("QT_PLUGIN_PATH", BuildPath("tests/plugins"));
     environment.insert("QT_QPA_GENERIC_PLUGINS", "remote-user");
     environment.insert("XDG_DATA_HOME", installation.Path() + "/profile");
@@ -24,7 +34,18 @@ Viewer::Viewer(const Installation& installation, const QString& language)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(BuildPath("bin/vellum-viewer"), {installation.Url()});
-    Ask("enlarge");
+    if (!screen)
+        Ask("enlarge");
+}
+
+std::pair<QRect, QRect> Viewer::Place()
+{
+    const auto numbers = Ask("place").remove("on ").split(' ');
+    const auto rect = [&](int first) {
+        return QRect(numbers.value(first).toInt(), numbers.value(first + 1).toInt(), numbers.value(first + 2).toInt(),
+                     numbers.value(first + 3).toInt());
+    };
+    return {rect(0), rect(4)};
 }
 
 Viewer::~Viewer()

@@ -4,18 +4,27 @@
 #include "tests/apps/client/installation.h"
 #include "tests/support/common/testing.h"
 
+#include <QRect>
+
+#include <optional>
+
 namespace vellum::test {
 
 // Each step waits for what it needs. One that does not get it raises, saying what was there instead.
 class Viewer
 {
 public:
-    // Its profile lies in the installation's folder.
-    explicit Viewer(const Installation& installation, const QString& language = "en_US");
+    // Its profile lies in the installation's folder. Without a screen, its window is made big enough for every button
+    // on the off-screen platform's own small one; with one, it is left as the viewer opened it on a screen of that
+    // size.
+    explicit Viewer(const Installation& installation, const QString& language = "en_US",
+                    std::optional<QSize> screen = {});
     ~Viewer();
     Q_DISABLE_COPY_MOVE(Viewer)
 
     QString Script(const QString& expression) { return Ask("script " + expression); }
+    // The window, frame and all, and the free part of its screen.
+    std::pair<QRect, QRect> Place();
     // Runs a script that may open a dialog, without waiting for it.
     void ScriptLater(const QString& script) { Await("later " + script, "done"); }
     void AwaitScript(const QString& expression, const QString& part) { Await("script " + expression, part); }

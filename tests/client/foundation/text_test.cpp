@@ -75,6 +75,9 @@ TEST(LocaleText, DecimalsEndWithoutZerosOrSeparator)
         EXPECT_EQ(FormatDecimal(value, decimals), text);
         const ScopedLocale german(QLocale("de_DE"));
         EXPECT_EQ(FormatDecimal(value, decimals), QString(text).replace('.', ','));
+        // Written in the Latin digits of its dates.
+        const ScopedLocale persian(QLocale("fa_IR"));
+        EXPECT_EQ(FormatDecimal(value, decimals), text);
     }
 }
 

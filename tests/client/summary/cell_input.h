@@ -29,10 +29,12 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QCoreApplication::processEvents();
 }
 
+// A character at a time, also where it takes two UTF-16 units.
 inline void TypeText(const QString& text)
 {
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, KeyboardTarget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+    for (const char32_t character : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, KeyboardTarget(), Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                            Qt::NoModifier);
 }
 
 inline void ClickDropButton(client::ctlCustomCell& cell)

@@ -4,6 +4,7 @@
 #include "platform/core/user_locale.h"
 #include "platform/ui/clipboard.h"
 #include "tests/client/summary/cell_input.h"
+#include "tests/support/widgets/drawn_text.h"
 #include "tests/support/widgets/scripted_prompts.h"
 #include "tests/support/widgets/user.h"
 
@@ -135,6 +136,45 @@ TEST_F(ValueCell, InvalidTextIsRefusedOnceHoweverTheUserTriesToLeave)
     }
 }
 
+TEST_F(ValueCell, ATypedPeriodNeedsANumberWithAUnitItKnows)
+{
+    // Two hours in Persian and in Hebrew words are no period here, and neither are letters alone.
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"abc", nullptr},
+        {u"\u06F2 \u0633\u0627\u0639\u062A", nullptr},
+        {u"2 \u05E9\u05E2\u05D5\u05EA", nullptr},
+        {u"5x", nullptr},
+        {u"3 months", nullptr},
+        {u"2 hours 5 minutes", "125 Minutes"},
+        {u"10 SECS", "10 Seconds"},
+        {u"\u06F2h", "2 Hours"},
+        {u"1d 2h 3m 4s", "93784 Seconds"},
+        {u"90", "90 Seconds"},
+        {u"-5", "1 Second"},
+    };
+    for (const auto& [typedText, shown] : cases) {
+        const QString typed = QString::fromUtf16(typedText);
+        Edit(CellControlType::Period, "60");
+        prompts.Forget();
+        TypeText(typed);
+        Press(Qt::Key_Return);
+        if (shown) {
+            EXPECT_EQ(cell->FormattedText(), shown) << typed;
+            EXPECT_TRUE(prompts.Asked().empty()) << typed;
+            continue;
+        }
+        EXPECT_EQ(prompts.Texts(),
+                  QStringList("The period you have entered is invalid!\r\nPlease specify a valid period."))
+            << typed;
+        EXPECT_EQ(events, QStringList()) << typed;
+        EXPECT_EQ(cell->Value(), "60");
+        EXPECT_EQ(ChildOf<QLineEdit>(cell, "txtData").selectedText(), typed);
+    }
+    // What was stored before is read as it always was.
+    Edit(CellControlType::Period, "abc");
+    EXPECT_EQ(cell->Value(), "1");
+}
+
 TEST_F(ValueCell, CopiesItsWholeTextAndKeepsItsProperties)
 {
     Edit(CellControlType::Period, "2 Hours");
@@ -224,6 +264,9 @@ TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
     EXPECT_EQ(PickerPeriod(), "0 Minutes");
     TypeText("1x205");
     EXPECT_EQ(PickerPeriod(), "120 Minutes");
+    Press(Qt::Key_Home);
+    TypeText("9");
+    EXPECT_EQ(PickerPeriod(), "120 Minutes");
 
     Press(Qt::Key_A, Qt::ControlModifier);
     Press(Qt::Key_Backspace);
@@ -236,6 +279,19 @@ TEST_F(ValueCell, PeriodPickerTakesOnlyThreeDigits)
     TypeText(QString::fromUtf16(u"\u0664\u0665")); // 45 in Arabic digits
     Press(Qt::Key_Return);
     EXPECT_EQ(cell->FormattedText(), "45 Hours");
+}
+
+TEST_F(ValueCell, PeriodPickerTakesWholeCharacters)
+{
+    // An Adlam digit or letter takes two UTF-16 units: the letters stay out, and three digits fit.
+    Edit(CellControlType::Period, "5m");
+    Press(Qt::Key_F4);
+    TypeText(QString::fromUtf16(u"\U0001E951\U0001E900\U0001E952\U0001E950\U0001E953"));
+    EXPECT_EQ(ChildOf<QAbstractSpinBox>(Popup(), "txtNum").text(),
+              QString::fromUtf16(u"\U0001E951\U0001E952\U0001E950"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(cell->FormattedText(), "2 Hours");
+    EXPECT_EQ(events, QStringList("Change"));
 }
 
 TEST_F(ValueCell, PickingTheStoredValueChangesNothingUnlessItWasTypedOver)
@@ -278,6 +334,84 @@ TEST_F(ValueCell, CalendarFollowsArrowsAndGreyDays)
     EXPECT_EQ(events, QStringList("Change"));
 }
 
+// The texts that a row of the calendar shows, in the order in which they are read.
+QStringList ReadingOrder(MonthCalendar& calendar, int top, int bottom)
+{
+    std::vector<DrawnText> row;
+    for (const DrawnText& drawn : DrawnTexts(calendar)) {
+        if (drawn.at.y() > top && drawn.at.y() < bottom)
+            row.push_back(drawn);
+    }
+    std::ranges::sort(row, [&](const DrawnText& one, const DrawnText& other) {
+        return calendar.isRightToLeft() ? one.at.x() > other.at.x() : one.at.x() < other.at.x();
+    });
+    QStringList texts;
+    for (const DrawnText& drawn : row)
+        texts << drawn.text;
+    return texts;
+}
+
+TEST_F(ValueCell, CalendarRunsTheWayItsLocaleWritesWithWholeWeekdayLetters)
+{
+    // The first UTF-16 unit of each short name is the same Arabic letter seven times and half an Adlam letter.
+    for (const auto* name : {"ar_EG", "he_IL", "ff_Adlm_GN", "en_US"}) {
+        const QLocale chosen(name);
+        const ScopedLocale locale{chosen};
+        const bool rightToLeft = chosen.textDirection() == Qt::RightToLeft;
+        Edit(CellControlType::DateTime, "2024-01-15 08:30");
+        Press(Qt::Key_F4);
+        MonthCalendar& calendar = OpenCalendar();
+        QDate first(2024, 1, 1);
+        while (!calendar.DayRect(first.addDays(-1)).isEmpty())
+            first = first.addDays(-1);
+        const QRect firstWeek = calendar.DayRect(first);
+
+        QStringList expected;
+        for (int day = 0; day < 7; ++day)
+            expected << chosen.standaloneDayName(first.addDays(day).dayOfWeek(), QLocale::NarrowFormat);
+        const QStringList weekdays = ReadingOrder(calendar, calendar.PreviousArrowRect().bottom(), firstWeek.top());
+        EXPECT_EQ(weekdays, expected) << name;
+        for (const QString& letter : weekdays)
+            EXPECT_TRUE(QStringView(letter).isValidUtf16()) << name;
+        if (chosen.language() != QLocale::English && chosen.script() != QLocale::AdlamScript) {
+            EXPECT_EQ(QSet(weekdays.begin(), weekdays.end()).size(), 7) << name;
+        }
+        EXPECT_EQ(ReadingOrder(calendar, firstWeek.top(), firstWeek.bottom()).first(), QString::number(first.day()))
+            << name;
+
+        // The week begins at the side where its lines do, and the month before lies the way they come from.
+        QTest::mouseClick(&calendar, Qt::LeftButton, {},
+                          {rightToLeft ? calendar.width() - 20 : 20, firstWeek.center().y()});
+        EXPECT_EQ(calendar.SelectedDate(), first) << name;
+        QTest::mouseClick(&calendar, Qt::LeftButton, {}, {rightToLeft ? calendar.width() - 12 : 12, 10});
+        EXPECT_EQ(calendar.ShownMonth(), QDate(first.year(), first.month(), 1).addMonths(-1)) << name;
+        Press(Qt::Key_Escape);
+    }
+}
+
+TEST_F(ValueCell, CalendarAndItsTimeShowTheDigitsOfEveryOtherDateAndNumber)
+{
+    for (const auto* name : {"ar_EG", "fa_IR", "ff_Adlm_GN", "mr_IN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        Edit(CellControlType::DateTime, "2024-01-15 20:30:45");
+        Press(Qt::Key_F4);
+        QString shown = ChildOf<QTimeEdit>(Popup(), "dtpTime").text();
+        for (const DrawnText& drawn : DrawnTexts(OpenCalendar()))
+            shown += drawn.text;
+        EXPECT_EQ(DigitSets(shown), DigitSets(FormatGeneralDate(At("2024-01-15 20:30:45")) + FormatDecimal(-2.5, 4)))
+            << name;
+        EXPECT_EQ(DigitSets(shown), QStringList("0")) << name;
+
+        // The locale's own digits are read as well, by a clock of twelve or of twenty-four hours.
+        const QLocale own(name);
+        TypeText(own.toString(9) + ':' + own.toString(45));
+        Press(Qt::Key_Return);
+        const char* typed = TimePattern().contains(u"tt") ? "2024-01-15 21:45:45" : "2024-01-15 09:45:45";
+        EXPECT_EQ(cell->FormattedText(), FormatDateTime(At(typed), u"dd mmmm yyyy HH:MM:SS")) << name;
+    }
+    EXPECT_TRUE(prompts.Asked().empty());
+}
+
 TEST_F(ValueCell, PickedDateIsTakenInEveryScript)
 {
     // Arabic short dates hold right-to-left marks, and Chakma and Adlam month names need two UTF-16 units a letter.
@@ -299,8 +433,7 @@ TEST_F(ValueCell, PickedDateIsTakenInEveryScript)
 
 TEST_F(ValueCell, WhatThePickerShowsCanBeTyped)
 {
-    // The time as the picker shows it, in the locale's digits and with its own AM or PM, after the date in Latin digits
-    // or in the locale's own.
+    // The time as the picker shows it, after the date in Latin digits or in the locale's own.
     for (const auto* name : {"ar_EG", "fa_IR", "he_IL", "ja_JP", "es_ES", "mr_IN"}) {
         const ScopedLocale locale{QLocale(name)};
         for (const Time time : {At("2026-12-28 12:30:00"), At("2026-12-28 00:30:05")}) {

@@ -187,18 +187,21 @@ int WaitOf(const Refusal& refusal)
 } // namespace
 
 // 40 wrong passwords from one address, the right one from it and from another, and a first login while four other
-// addresses fire 600 wrong guesses at once. Each round has new servers, which remember no failure. The archive hashes
-// at its normal cost, and trusts the page server to name its visitors.
+// addresses fire 600 wrong guesses at once through the form and 40 more straight at the archive's call, as a control
+// would make them. Those tell what the archive answers a guess that finds the room of checks full: that others go
+// first, which the page server does not ask again, and not that it is busy, which it would. Each round has new servers,
+// which remember no failure. The archive hashes at its normal cost, and trusts the page server to name its visitors.
 TEST(Guess, Passwords)
 {
     const TestSite site;
     const auto database = CreateGuessedArchive(site);
     constexpr int Guessers = 4;
     constexpr int Guesses = 600;
+    constexpr int CallGuesses = 40;
 
     Trial trial;
     qint64 slowestOther = 0, slowestFirst = 0, longestFlood = 0;
-    int refusedRightOnes = 0;
+    int refusedRightOnes = 0, crowdedOut = 0, toldBusy = 0;
     while (trial.Next()) {
         const Servers servers(site, database);
         const auto& server = servers.pages.Address();
@@ -223,7 +226,7 @@ TEST(Guess, Passwords)
         std::vector<Visitor> flood;
         for (int guess = 0; guess < Guesses; ++guess)
             flood.emplace_back(GuessHost(20 + guess % Guessers), server);
-        std::latch ready(Guesses + 1);
+        std::latch ready(Guesses + CallGuesses + 1);
         QElapsedTimer floodTimer;
         std::vector<std::jthread> guessing;
         for (auto& visitor : flood) {
@@ -231,6 +234,17 @@ TEST(Guess, Passwords)
                 visitor.OpenLoginPage();
                 ready.arrive_and_wait();
                 EXPECT_FALSE(visitor.SubmitLogin("engineer", "a guess"));
+            });
+        }
+        std::atomic<int> othersFirst = 0, busy = 0;
+        for (int guess = 0; guess < CallGuesses; ++guess) {
+            guessing.emplace_back([&, guess] {
+                ready.arrive_and_wait();
+                const auto answer =
+                    ArchiveLogIn(GuessHost(20 + guess % Guessers), servers.archive.Address(), "operator", "a guess");
+                EXPECT_FALSE(answer.in);
+                othersFirst += answer.number == qint32(ArchiveError::ChecksCrowded) ? 1 : 0;
+                busy += answer.number == qint32(ArchiveError::Busy) ? 1 : 0;
             });
         }
         ready.arrive_and_wait();
@@ -244,6 +258,10 @@ TEST(Guess, Passwords)
         slowestFirst = std::max(slowestFirst, firstTook);
         guessing.clear();
         longestFlood = std::max(longestFlood, floodTimer.elapsed());
+        EXPECT_GT(othersFirst, 0) << "no guess at the archive's call found the room of checks full";
+        EXPECT_EQ(busy, 0) << "guesses in a full room of checks were told that the archive is busy";
+        crowdedOut += othersFirst;
+        toldBusy += busy;
 
         const auto log = LogOf(site.folder);
         EXPECT_TRUE(log.contains("Too many failed logins, Remote Address:127.0.6.10;"))
@@ -253,6 +271,8 @@ TEST(Guess, Passwords)
     trial.Note(slowestOther, "ms at most for the right one from another address");
     trial.Note(slowestFirst, "ms at most for a first login during 600 guesses");
     trial.Note(longestFlood, "ms at most for the 600 guesses");
+    trial.Note(crowdedOut, "guesses at the archive's call told that others go first");
+    trial.Note(toldBusy, "told that it is busy");
 }
 
 // 800 wrong passwords spread over 200 addresses, 4 from each, which is below the throttle. Meanwhile a visitor from an

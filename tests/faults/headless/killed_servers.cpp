@@ -377,6 +377,7 @@ TEST(Kill, WaitingSession)
         requests.clear();
         slowestThaw = std::max(slowestThaw, thawed.elapsed());
         EXPECT_GE(pagesServed, Crowd / 2) << "the requests that still waited at the thaw were not served";
+        EXPECT_GE(toldBusy, Crowd / 2) << "the first crowd waited the whole freeze, and was not told to try again";
         served += pagesServed;
         busy += toldBusy;
         lost += unanswered;

@@ -173,7 +173,9 @@ TEST_F(Throttle, KeepsRefusalsInForceHoweverManyKeysCome)
         m_clock.Advance(1ms);
     }
     EXPECT_EQ(throttle.KeyCount(), 16) << "the one that held nothing back went";
-    for (int key = 15; key < 1000; ++key)
+    fail("15");
+    EXPECT_EQ(throttle.KeyCount(), 15) << "not only the eighth used longest ago went";
+    for (int key = 16; key < 1000; ++key)
         fail(QString::number(key));
     EXPECT_LE(throttle.KeyCount(), 16);
     EXPECT_EQ(LoginTicket(throttle, "refused").Wait(), 2s) << "the refusal was lifted by the flood";
@@ -186,6 +188,22 @@ TEST_F(Throttle, KeepsRefusalsInForceHoweverManyKeysCome)
     EXPECT_EQ(LoginTicket(throttle, "refused").Wait(), 4s);
     m_clock.Advance(5s);
     EXPECT_TRUE(LoginTicket(throttle, "new").Admitted()) << "room again once refusals end";
+}
+
+// A check under way holds its key, however many keys come meanwhile, so that its failure counts where the others did.
+TEST_F(Throttle, KeepsAKeyWhoseCheckIsUnderWayHoweverManyKeysCome)
+{
+    LoginThrottle throttle({.mostKeys = 16});
+    const auto fail = [&](const QString& key) { LoginTicket(throttle, key).Failed(); };
+    for (int failure = 0; failure < 4; ++failure)
+        fail("checking");
+    LoginTicket fifth(throttle, "checking");
+    ASSERT_TRUE(fifth.Admitted());
+    m_clock.Advance(1ms);
+    for (int key = 0; key < 1000; ++key)
+        fail(QString::number(key));
+    fifth.Failed();
+    EXPECT_EQ(LoginTicket(throttle, "checking").Wait(), 2s) << "the key was forgotten while its check was under way";
 }
 
 } // namespace vellum::test

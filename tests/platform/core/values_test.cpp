@@ -1,4 +1,6 @@
 #include "platform/core/collection.h"
+#include "platform/core/date_pattern.h"
+#include "platform/core/interval_text.h"
 #include "platform/core/number_text.h"
 #include "platform/core/recordset.h"
 #include "platform/core/user_locale.h"
@@ -39,6 +41,9 @@ TEST(Numbers, ReadTheLocalesOwnDigitsAndLatinOnesToo)
         {"fa_IR", QString::fromUtf16(u"\u2212\u06F7\u06F0"), -70},
         {"fa_IR", " 70.5 ", 70.5},
         {"he_IL", QString::fromUtf16(u"\u200E-70.5"), -70.5},
+        {"en_US", QString::fromUtf16(u"\u221270.5"), -70.5},
+        {"en_US", QString::fromUtf16(u"\u200F70.5\u200E"), 70.5},
+        {"de_DE", QString::fromUtf16(u"\u2068\u221270,5\u2069"), -70.5},
         {"mr_IN", QString::fromUtf16(u"\u096D\u0966.\u096B"), 70.5},
         {"ccp_BD", QString::fromUtf16(u"\U00011137\U00011136"), 10},
         {"de_DE", "70.5", std::nullopt},
@@ -63,6 +68,26 @@ TEST(Numbers, ReadTheLocalesOwnDigitsAndLatinOnesToo)
         }
     }
     EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
+}
+
+TEST(Numbers, ShareTheirDigitsWithDatesAndTimesInEveryLocale)
+{
+    // Dates and times are written in Latin digits, so numbers are too where the locale has digits of its own.
+    QStringList failures;
+    for (const QLocale& known :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const ScopedLocale locale(known);
+        const QString shown = FormatNumber(-1234.5) + ' ' + FormatFixed(2.25, 2) + ' '
+                            + FormatGeneralDate(At("2027-01-03 21:23:06")) + ' '
+                            + FormatIntervalWords(std::chrono::seconds(3725), 10);
+        if (DigitSets(shown) != QStringList("0"))
+            failures << known.bcp47Name() + ": " + shown;
+    }
+    EXPECT_EQ(failures.size(), 0) << failures.join(u'\n').toStdString();
+
+    const ScopedLocale arabic{QLocale("ar_EG")};
+    EXPECT_EQ(FormatNumber(43.31), "43.31");
+    EXPECT_EQ(ParseNumber(FormatNumber(-0.5)), -0.5);
 }
 
 TEST(Variant, ConvertsOrSaysWhyNot)

@@ -35,6 +35,25 @@ TEST(ClientAddress, IsTheConnectionsUnlessATrustedProxyNamesAnother)
     EXPECT_EQ(ClientAddress(From(""), {"127.0.0.1"}), "") << "an empty peer is nobody's proxy";
 }
 
+TEST(VisitorScheme, IsHttpsOnlyWhereATrustedProxySaysSo)
+{
+    const std::tuple<const char*, Headers, const char*> cases[] = {
+        {"127.0.0.1", {{"X-Forwarded-Proto", "https"}}, "https"},
+        {"::ffff:127.0.0.1", {{"x-forwarded-proto", " HTTPS "}}, "https"},
+        {"127.0.0.2", {{"X-Forwarded-Proto", "https"}}, "http"},
+        {"127.0.0.1", {}, "http"},
+        {"127.0.0.1", {{"X-Forwarded-Proto", "http"}}, "http"},
+        {"127.0.0.1", {{"X-Forwarded-Proto", "https, http"}}, "http"},
+        {"127.0.0.1", {{"X-Forwarded-Proto", "http,https"}}, "https"},
+        {"127.0.0.1", {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Proto", "http"}}, "http"},
+        {"127.0.0.1", {{"X-Forwarded-Proto", "httpsx"}}, "http"},
+        {"", {{"X-Forwarded-Proto", "https"}}, "http"},
+    };
+    for (const auto& [peer, headers, scheme] : cases)
+        EXPECT_EQ(VisitorScheme(From(peer, headers), {"127.0.0.1"}), scheme)
+            << peer << " " << headers.value(0).value.constData();
+}
+
 TEST(ClientAddress, IsSpelledOneWay)
 {
     EXPECT_EQ(NormalAddress(" 192.0.2.7:8080"), "192.0.2.7");
@@ -51,6 +70,7 @@ TEST(AddressKey, CountsAnIPv6AddressByItsSlash64)
         {"::ffff:192.0.2.7", "192.0.2.7"},
         {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
         {"[2001:DB8:1:2::ffff]", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ff00:ff:ff:ff", "2001:db8:1:2::/64"},
         {"::1", "::/64"},
         {"no address", "no address"},
     };

@@ -153,4 +153,26 @@ TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
     }
 }
 
+// A thread beyond those that may work is kept for half a minute after a crowd, in case another comes.
+TEST(HandlerPool, ByDefaultGivesBackAThreadThatHasBeenIdleForHalfAMinute)
+{
+    QSemaphore gate;
+    QSemaphore entered;
+    HandlerPool pool(4, 1);
+    const QSemaphoreReleaser openAtTheEnd(gate, 3);
+    for (int job = 0; job < 3; ++job) {
+        pool.Post([&](bool) {
+            entered.release();
+            gate.acquire();
+        });
+    }
+    ASSERT_TRUE(entered.tryAcquire(3, 5000));
+    ASSERT_EQ(HandlerThreads(), 3);
+    gate.release(3);
+    QElapsedTimer idle;
+    idle.start();
+    EXPECT_TRUE(WaitUntil([] { return HandlerThreads() == 1; }, 60s)) << "threads were kept for a minute";
+    EXPECT_GE(idle.elapsed(), 29'900) << "threads were given back before half a minute";
+}
+
 } // namespace vellum::test

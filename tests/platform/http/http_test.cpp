@@ -95,6 +95,24 @@ public:
         return m_total;
     }
 
+    // True once something has come to be read, which is left unread.
+    bool HasSomethingWithin(std::chrono::milliseconds limit) const
+    {
+        pollfd ready{.fd = m_socket, .events = POLLIN};
+        return poll(&ready, 1, static_cast<int>(limit.count())) > 0;
+    }
+
+    // Takes at most that much of what has come, as a reader who is slow on purpose; false once the connection is
+    // closed.
+    bool Take(qsizetype most)
+    {
+        QByteArray buffer(most, Qt::Uninitialized);
+        const auto size = recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        m_closed = size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        m_total += std::max<qsizetype>(size, 0);
+        return !m_closed;
+    }
+
     // True when the server closes the connection within that time.
     bool IsClosedWithin(std::chrono::milliseconds limit)
     {
@@ -411,6 +429,22 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
     EXPECT_EQ(RawConnection(listener).Ask(), 200);
 }
 
+// However slowly it comes, a body may take ten seconds, and no more while it is small.
+TEST(Http, ByDefaultABodyHasTenSeconds)
+{
+    const Listener listener({}, Echo);
+    RawConnection slow(listener);
+    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    // A byte a second, so that the connection is never idle for long.
+    bool closed = false;
+    for (int piece = 0; piece < 20 && !(closed = slow.IsClosedWithin(1s)); ++piece)
+        slow.Send("x");
+    EXPECT_TRUE(closed) << "a body of 100 bytes was let take 20 s";
+    EXPECT_GE(timer.elapsed(), 9900) << "cut before its ten seconds";
+}
+
 TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
 {
     const QByteArray large(32 << 20, 'x');
@@ -432,6 +466,50 @@ TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
     EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
     EXPECT_TRUE(stalled.IsClosedWithin(5s));
     EXPECT_LT(stalled.Drain(), large.size());
+}
+
+// Once an answer has had its time, it is cut when its reader has taken less than 64 KiB a second.
+TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
+{
+    const QByteArray large(32 << 20, 'x');
+    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; }, {.answerTime = 300ms});
+    RawConnection reader(listener, "127.0.0.1", 16 << 10);
+    reader.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(reader.HasSomethingWithin(5s));
+    // 4 KiB each tenth of a second at most: 40 KiB a second.
+    int pieces = 0;
+    while (pieces < 100 && reader.Take(4 << 10)) {
+        std::this_thread::sleep_for(100ms);
+        ++pieces;
+    }
+    EXPECT_LT(pieces, 100) << "a reader of 40 KiB a second was never cut";
+}
+
+// Whose answer is being sent is not waiting, however long ago its request came.
+TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
+{
+    const QByteArray large(32 << 20, 'x');
+    const Listener listener({},
+                            [&](const Request& request) {
+                                return request.Path() == "/large" ? Response{Status::Ok, {}, large} : Response();
+                            },
+                            {.connections = 12, .connectionsPerAddress = 0});
+    RawConnection reader(listener, "127.0.0.1", 16 << 10);
+    reader.Send("GET /large HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(reader.HasSomethingWithin(5s)) << "the answer did not begin";
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int connection = 0; connection < 10; ++connection)
+        idle.push_back(std::make_unique<RawConnection>(listener));
+    ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    EXPECT_EQ(RawConnection(listener, "127.0.5.200").Ask(), 200);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::any_of(idle, [](const auto& connection) { return connection->IsClosedWithin(0ms); });
+        },
+        2s))
+        << "the newcomer found room without closing a connection";
+    EXPECT_TRUE(WaitUntil([&] { return reader.Drain() > large.size(); }, 10s)) << "the answer was cut";
 }
 
 TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)

@@ -47,10 +47,32 @@ TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
         Write(path(name), "first");
         Age(path(name), hourAgo);
     }
+    // Two files that the system's coarse clock of file times gave the same times, whose inodes alone tell them apart;
+    // the path leads to one and then to the other. Made afresh until the times match, since a tick may fall between.
+    ASSERT_TRUE(QDir(folder.path()).mkpath("one") && QDir(folder.path()).mkpath("other"));
+    const auto sameTimes = [&] {
+        struct stat one = {}, other = {};
+        return ::stat(path("one/t").toUtf8().constData(), &one) == 0
+            && ::stat(path("other/t").toUtf8().constData(), &other) == 0 && one.st_ctim.tv_sec == other.st_ctim.tv_sec
+            && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+    };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QFile::remove(path("one/t"));
+        QFile::remove(path("other/t"));
+        Write(path("one/t"), "first");
+        Write(path("other/t"), "secnd");
+        Age(path("one/t"), hourAgo);
+        Age(path("other/t"), hourAgo);
+        if (sameTimes())
+            break;
+    }
+    ASSERT_TRUE(QFile::link("one", path("current")));
+
     // Only a file whose times are a few seconds old is kept.
     std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     for (const char* name : names)
         ASSERT_EQ(ReadTextFile(path(name)), "first");
+    ASSERT_EQ(ReadTextFile(path("current/t")), "first");
     EXPECT_EQ(ReadTextFile(path("cased")), "first") << "a spelling in another letter case";
 
     // Each of these is as long as before.
@@ -67,5 +89,8 @@ TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
     EXPECT_EQ(ReadTextFile(path("edited-and-aged")), "secnd") << "the same size and time of contents";
     EXPECT_EQ(ReadTextFile(path("replaced")), "secnd") << "another file of the same size and time";
     EXPECT_EQ(ReadTextFile(path("cased")), "secnd");
+    ASSERT_TRUE(QFile::link("other", path("next")));
+    ASSERT_EQ(std::rename(path("next").toUtf8().constData(), path("current").toUtf8().constData()), 0);
+    EXPECT_EQ(ReadTextFile(path("current/t")), "secnd") << "another file of the same size and times";
     EXPECT_THROW(ReadTextFile(path("removed")), Error);
 }

@@ -296,6 +296,24 @@ TEST(SessionStore, ACrowdFromAFewAddressesPushesOutOnlyItsOwnSessions)
     EXPECT_FALSE(Knows(store, newest, "198.51.100.8"));
 }
 
+// Many visitors may share an address behind a proxy, or an account in group logins, so each may hold half of its pool.
+TEST(SessionStore, AnAddressOrAnAccountHoldsHalfItsPoolAtMost)
+{
+    const SessionLimits limits;
+    const std::pair<std::function<void(Visitor&)>, size_t> kinds[] = {{Nothing, limits.anonymous},
+                                                                      {LogInAs("operator"), limits.loggedIn}};
+    for (const auto& [work, pool] : kinds) {
+        SessionStore store(limits);
+        const auto first = store.Visit({}, Here, work);
+        for (size_t session = 1; session < pool / 2; ++session)
+            store.Visit({}, Here, work);
+        EXPECT_EQ(store.Count(), pool / 2);
+        store.Visit({}, Here, work);
+        EXPECT_EQ(store.Count(), pool / 2);
+        EXPECT_FALSE(Knows(store, first)) << "one party held more than half of " << pool;
+    }
+}
+
 TEST(SessionStore, OneAccountLoggingInAgainAndAgainLogsNobodyElseOut)
 {
     SessionStore store({.loggedIn = 50, .perAccount = 5});

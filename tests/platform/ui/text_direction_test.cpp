@@ -53,13 +53,22 @@ TEST(TextDirection, DatesAndNumbersReadInTheLocalesOrderInALeftToRightLine)
 
         // A month name, a number and a line of its own read as they would in a line of their own direction.
         for (const QString& own : {FormatDateTime(moment, u"dd mmmm yyyy HH:MM:SS"), FormatNumber(-70.5),
-                                   FormatDateTime(moment, u"d mmm") + '\n' + FormatDateTime(moment, u"HH:MM")}) {
+                                   FormatDateTime(moment, u"d mmm") + '\n' + FormatDateTime(moment, u"HH:MM"),
+                                   FormatDateTime(moment, u"HH:MM") + '\n' + FormatDateTime(moment, u"d mmm")}) {
             for (const QString& line : own.split('\n')) {
                 const auto direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
                 EXPECT_EQ(SeenFromTheLeft(IsolateDirection(line), Qt::LeftToRight), SeenFromTheLeft(line, direction))
                     << name << " " << line.toStdString();
             }
-            EXPECT_EQ(IsolateDirection(own).split('\n').size(), own.split('\n').size());
+            // Each line of a cell is laid out apart, so it keeps its direction only when it is isolated alone.
+            const auto lines = own.split('\n');
+            const auto isolated = IsolateDirection(own).split('\n');
+            ASSERT_EQ(isolated.size(), lines.size());
+            for (qsizetype at = 0; at < lines.size(); ++at) {
+                const auto direction = lines[at].isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+                EXPECT_EQ(SeenFromTheLeft(isolated[at], Qt::LeftToRight), SeenFromTheLeft(lines[at], direction))
+                    << name << " line " << at << " of " << own.toStdString();
+            }
         }
     }
     EXPECT_EQ(IsolateDirection("12/29/2026 9:31:13 PM"), "12/29/2026 9:31:13 PM") << "nothing to isolate";

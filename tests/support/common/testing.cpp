@@ -51,6 +51,19 @@ QString Visible(const QString& text)
     return shown;
 }
 
+QStringList DigitSets(const QString& text)
+{
+    QStringList sets;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) != QChar::Number_DecimalDigit)
+            continue;
+        const char32_t zero = c - QChar::digitValue(c);
+        if (const QString set = QString::fromUcs4(&zero, 1); !sets.contains(set))
+            sets << set;
+    }
+    return sets;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));

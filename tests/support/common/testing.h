@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <functional>
 #include <ostream>
 
@@ -27,6 +29,9 @@ Time At(const char* localTime);
 
 // Marks that show nothing, such as the right-to-left marks of Arabic dates, written out so that a failure shows them.
 QString Visible(const QString& text);
+
+// The sets of digits that a text holds, each named by its zero: "0" for Latin digits, "\u0660" for Arabic-Indic ones.
+QStringList DigitSets(const QString& text);
 
 // Runs the event loop until the condition holds; false when it does not in time.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition,

@@ -7,6 +7,8 @@
 //   type TEXT           presses its keys where the focus is
 //   click TEXT          clicks the button or row of that text; "done" when there is one
 //   open TEXT           the same with a double click
+//   place               where the viewer's window is, frame and all, and on which free part of its screen:
+//                       "X Y WIDTH HEIGHT on X Y WIDTH HEIGHT"
 //   enlarge             makes the viewer's window big enough for every button
 //   close               closes the viewer's window
 #include "platform/ui/chart/chart.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QLabel>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTabBar>
 #include <QTableView>
@@ -132,7 +135,21 @@ QString Obey(const QString& command, const QString& argument)
             texts += '[' + sight.text + ']';
         return texts;
     }
+    if (command == "place") {
+        const auto window = MainWindow()->frameGeometry();
+        const auto screen = MainWindow()->screen()->availableGeometry();
+        return QString("%1 %2 %3 %4 on %5 %6 %7 %8")
+            .arg(window.x())
+            .arg(window.y())
+            .arg(window.width())
+            .arg(window.height())
+            .arg(screen.x())
+            .arg(screen.y())
+            .arg(screen.width())
+            .arg(screen.height());
+    }
     if (command == "enlarge") {
+        MainWindow()->showNormal();
         MainWindow()->resize(1400, 900);
     } else if (command == "close") {
         Later(MainWindow(), [] { MainWindow()->close(); });

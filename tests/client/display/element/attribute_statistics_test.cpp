@@ -1,5 +1,7 @@
 // The statistics of results that a well-kept archive would not give.
 #include "client/display/element/attribute_statistics.h"
+#include "client/foundation/period_text.h"
+#include "platform/core/user_locale.h"
 #include "tests/support/common/testing.h"
 
 namespace vellum::client {
@@ -38,6 +40,20 @@ TEST(SeriesProperties, SkipWhatIsNoNumber)
     EXPECT_EQ(properties.Item("# Samples")->Value(), Variant(1));
     EXPECT_EQ(properties.Item("Mean")->Value(), Variant("1.2346"));
     EXPECT_EQ(properties.Item("Standard Deviation")->Value(), Variant("0"));
+}
+
+TEST(SeriesProperties, ShowOneSetOfDigitsInEveryScript)
+{
+    const Recordset result({Field::OfNumbers("Level", {43.31, -2.5, 1200, 7})});
+    for (const auto* name : {"ar_EG", "fa_IR", "ff_Adlm_GN", "en_US"}) {
+        const ScopedLocale locale{QLocale(name)};
+        LMRAttribDspProps properties;
+        AddSeriesProperties(properties, result, 0);
+        QString shown = FormatTimeInterval(std::chrono::seconds(3725), 10);
+        for (int index = 1; index <= properties.Count(); ++index)
+            shown += ' ' + properties.Item(index)->Value().ToText();
+        EXPECT_EQ(test::DigitSets(shown), QStringList("0")) << name << ": " << shown;
+    }
 }
 
 } // namespace

@@ -175,14 +175,17 @@ TEST_F(SlotPane, CopiesRowsInTheOrderShown)
 
 TEST_F(SlotPane, CopiesEveryValueUnderItsHeading)
 {
+    // An Adlam letter takes two UTF-16 units, and a long text is cut before the letter that does not fit whole.
+    const QString adlam = QString::fromUtf16(u"\U0001E900");
     ShowList({Field::OfTexts("A\tB", {"", "x", "one\r\ntwo\nthree\tfour"}),
               Field::OfTexts("C", {"a", "", QString(300, 'z')}),
-              Field::OfTexts("D", {"", "y", QString("cut") + QChar::Null + "off"})});
+              Field::OfTexts("D", {"", "y", QString("cut") + QChar::Null + "off"}),
+              Field::OfTexts("E", {"", "", 'a' + adlam.repeated(200)})});
 
     slot.ListDataToClipboard();
 
-    EXPECT_EQ(ClipboardText(),
-              "A B\tC\tD\r\n\ta\t\r\nx\t\ty\r\none two three four\t" + QString(254, 'z') + "\tcut\r\n");
+    EXPECT_EQ(ClipboardText(), "A B\tC\tD\tE\r\n\ta\t\t\r\nx\t\ty\t\r\none two three four\t" + QString(254, 'z')
+                                   + "\tcut\ta" + adlam.repeated(126) + "\r\n");
 }
 
 TEST_F(SlotPane, ClearAllKeepsTheSeriesOnlyWhenAsked)

@@ -1,5 +1,6 @@
 #include "client/display/views/data_lists.h"
 
+#include "platform/core/user_locale.h"
 #include "tests/client/display/slot/shown_slot.h"
 
 namespace vellum::client {
@@ -75,6 +76,22 @@ TEST_F(DataLists, SnapshotViewsScrollToTheLatestRow)
         display(slot, many);
         EXPECT_TRUE(test::WaitUntil(
             [&] { return list.viewport()->rect().contains(list.visualRect(list.model()->index(499, 0))); }));
+    }
+}
+
+TEST_F(DataLists, EveryListShowsOneSetOfDigitsInEveryScript)
+{
+    const Recordset snapshots{{Times("DateTime", {"10:00", "21:23"}), Field::OfNumbers("Level", {43.31, -1234.5}),
+                               Field::OfNumbers("Count", {7, 12}, FieldType::Integer)}};
+    for (const auto* name : {"ar_EG", "fa_IR", "ff_Adlm_GN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        QString shown;
+        for (const auto display : {DisplayTrendList, DisplaySnapshotList, DisplaySnapshotCrossTab, DisplayAlarmList}) {
+            slot.ClearAll();
+            display(slot, snapshots);
+            shown += Lines().join('\n');
+        }
+        EXPECT_EQ(test::DigitSets(shown), QStringList("0")) << name << ": " << shown;
     }
 }
 

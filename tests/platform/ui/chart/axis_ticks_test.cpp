@@ -63,6 +63,19 @@ TEST_F(AxisTicks, NumbersAreRoundAndInTheUsersLocale)
     EXPECT_EQ(Labels(AxisSide::Bottom, 2000), QStringList());
 }
 
+TEST_F(AxisTicks, BothAxesShowOneSetOfDigitsInEveryScript)
+{
+    for (const auto* name : {"ar_EG", "fa_IR", "ff_Adlm_GN"}) {
+        const ScopedLocale locale{QLocale(name)};
+        ShowTimes(test::At("2027-01-03 09:00:00"), test::At("2027-01-03 21:00:00"), GeneralDatePattern());
+        Add(SeriesKind::Line)
+            .AddPoints({{AxisValue(test::At("2027-01-03 10:00:00")), -43.31},
+                        {AxisValue(test::At("2027-01-03 11:00:00")), 1200.5}});
+        const QString shown = Labels(AxisSide::Left, 300).join(' ') + ' ' + Labels(AxisSide::Bottom, 1200).join(' ');
+        EXPECT_EQ(test::DigitSets(shown), QStringList("0")) << name << ": " << shown;
+    }
+}
+
 TEST_F(AxisTicks, TimesStayOnLocalMidnightAcrossDaylightSaving)
 {
     ShowTimes(test::At("2024-01-01 09:13:00"), test::At("2024-12-20 17:00:00"), "HH:MM:SS");

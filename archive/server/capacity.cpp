@@ -68,9 +68,16 @@ CellBudget::Reservation::~Reservation()
     if (m_held == 0 && !m_waitsSince)
         return;
     const std::lock_guard lock(m_budget.m_mutex);
-    if (m_waitsSince)
-        m_budget.m_waiting.erase(m_turn);
+    if (m_waitsSince) {
+        // What was set aside for it goes back as if it had held it.
+        if (const auto waiter = m_budget.m_waiting.extract(m_turn); waiter && waiter.mapped().granted) {
+            m_held += waiter.mapped().cells;
+            m_budget.Count(m_address, waiter.mapped().cells);
+        }
+    }
     m_budget.GiveBack(*this);
+    // Those behind it may have waited for it.
+    m_budget.GrantWaiting();
 }
 
 void CellBudget::Reservation::ComesFrom(const QString& address)
@@ -123,20 +130,32 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
     auto& waiting = m_budget.m_waiting;
-    waiting.insert_or_assign(m_turn, Waiter{m_address, cells});
-    if (!m_waitsSince)
+    if (!m_waitsSince) {
         m_waitsSince = now;
-    const bool goes = m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
-                   && m_budget.KeepsToShare(m_address, 0, cells);
+        waiting.insert_or_assign(m_turn, Waiter{m_address, cells});
+        m_budget.GrantWaiting();
+    }
+    auto& waiter = waiting.at(m_turn);
+    const bool granted = waiter.granted;
+    if (!granted)
+        waiter.cells = cells;
+    const qint64 given = waiter.cells;
+    const bool goes = granted
+                   || (m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
+                       && m_budget.KeepsToShare(m_address, 0, cells));
     if (!goes && now < m_deadline)
         throw http::AskAgainLater::InLine(*m_waitsSince, m_budget.IsNearFront(m_turn));
     waiting.erase(m_turn);
     m_waitsSince.reset();
-    if (!goes)
+    if (!goes) {
+        m_budget.GrantWaiting();
         throw BusyWithData();
-    m_budget.m_held += cells;
-    m_held = cells;
-    m_budget.Count(m_address, cells);
+    }
+    m_held = given;
+    if (!granted) {
+        m_budget.m_held += given;
+        m_budget.Count(m_address, given);
+    }
 }
 
 void CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
@@ -197,7 +216,7 @@ bool CellBudget::IsFirstInLine(quint64 turn, qint64 cells) const
     for (const auto& [ahead, waiter] : m_waiting) {
         if (ahead >= turn)
             break;
-        if (KeepsToShare(waiter.address, 0, waiter.cells))
+        if (!waiter.granted && KeepsToShare(waiter.address, 0, waiter.cells))
             return false;
     }
     return true;
@@ -246,15 +265,34 @@ void CellBudget::SweepSent()
         return;
     m_held -= freed;
     m_changed.notify_all();
+    GrantWaiting();
 }
 
 // With the lock held.
 void CellBudget::GiveBack(Reservation& reservation)
 {
+    reservation.m_spent = 0;
+    if (reservation.m_held == 0)
+        return;
     Count(reservation.m_address, -reservation.m_held);
     m_held -= std::exchange(reservation.m_held, 0);
-    reservation.m_spent = 0;
     m_changed.notify_all();
+    GrantWaiting();
+}
+
+// With the lock held. A call that waits only for its address to hold less, or for more than the last quarter to be
+// free, is no reason for those behind it to wait; one that waits for more room than is free is.
+void CellBudget::GrantWaiting()
+{
+    for (auto& [turn, waiter] : m_waiting) {
+        if (waiter.granted || !KeepsToShare(waiter.address, 0, waiter.cells))
+            continue;
+        if (m_size - m_held < waiter.cells)
+            return;
+        m_held += waiter.cells;
+        Count(waiter.address, waiter.cells);
+        waiter.granted = true;
+    }
 }
 
 StorePool::StorePool(QString path, int size)

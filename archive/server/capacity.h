@@ -82,7 +82,8 @@ public:
         // True when `cells` were free at once and are now this call's, to be spent afresh. Raises past the budget.
         bool TryTake(qint64 cells);
         // Gives back what it holds and waits its turn for `cells`, to be spent afresh: until the turn has come, it
-        // raises http::AskAgainLater and keeps its place in line, to be called again. Raises Busy at the deadline.
+        // raises http::AskAgainLater and keeps its place in line, to be called again. Room that comes free meanwhile is
+        // set aside for it in its turn. Raises Busy at the deadline.
         void WaitFor(qint64 cells);
 
         qint64 Held() const { return m_held; }
@@ -120,6 +121,9 @@ private:
     {
         QString address;
         qint64 cells;
+        // Set aside for it, and counted as held, until it is asked again: so that those behind it need not wait for
+        // that too.
+        bool granted = false;
     };
 
     void CheckSize(qint64 cells) const;
@@ -133,6 +137,8 @@ private:
     void WatchSending(const std::stop_token& stop);
     void SweepSent();
     void GiveBack(Reservation& reservation);
+    // Sets room aside for those that wait, in their turn, as far as it goes.
+    void GrantWaiting();
 
     const qint64 m_size;
     const qint64 m_step; // taken at a time, so that each cell costs no lock

@@ -179,6 +179,25 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     EXPECT_EQ(large.get(), 10);
 }
 
+// A call that waits is asked again only now and then, so the room that comes free is set aside for those in line at
+// once, in their turn: the one behind need not wait for the first to be asked again.
+TEST(CellBudget, SetsRoomAsideForThoseInLineAtOnce)
+{
+    CellBudget budget(100);
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(100);
+    CellBudget::Reservation first(budget, In(Long)), second(budget, In(Long)), third(budget, In(Long));
+    for (auto* waiter : {&first, &second, &third})
+        EXPECT_THROW(waiter->WaitFor(40), http::AskAgainLater);
+    holder.reset();
+    EXPECT_EQ(budget.Free(), 20) << "the first two have theirs, and the third waits for more";
+    second.WaitFor(40);
+    EXPECT_THROW(third.WaitFor(40), http::AskAgainLater);
+    EXPECT_EQ(second.Held(), 40);
+    first.WaitFor(40);
+    EXPECT_EQ(first.Held(), 40);
+}
+
 // One that takes no more than a step, a thousandth of the budget, such as a snapshot, holds so little for so short a
 // time that it need not wait its turn behind one that waits for much.
 TEST(CellBudget, ACallOfAStepGoesAheadOfOneThatWaitsForMuch)

@@ -23,6 +23,9 @@ endfunction()
 function(vellum_program name)
   add_executable(${name})
   _vellum_fill_target(${name} ${ARGN})
+  if(VELLUM_SANITIZERS)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
+  endif()
 endfunction()
 
 # vellum_tests(NAME USES target...): every test runs in a process of its own.

@@ -70,10 +70,9 @@ CellBudget::Reservation::~Reservation()
     const std::lock_guard lock(m_budget.m_mutex);
     if (m_waitsSince) {
         // What was set aside for it goes back as if it had held it.
-        if (const auto waiter = m_budget.m_waiting.extract(m_turn); waiter && waiter.mapped().granted) {
-            m_held += waiter.mapped().cells;
-            m_budget.Count(m_address, waiter.mapped().cells);
-        }
+        if (const auto granted = m_budget.m_granted.extract(m_turn))
+            m_held += granted.mapped();
+        m_budget.Dequeue(m_turn);
     }
     m_budget.GiveBack(*this);
     // Those behind it may have waited for it.
@@ -129,49 +128,49 @@ void CellBudget::Reservation::WaitFor(qint64 cells)
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
-    auto& waiting = m_budget.m_waiting;
     if (!m_waitsSince) {
         m_waitsSince = now;
-        waiting.insert_or_assign(m_turn, Waiter{m_address, cells});
+        m_budget.Enqueue(m_turn, Waiter{m_address, cells});
         m_budget.GrantWaiting();
     }
-    auto& waiter = waiting.at(m_turn);
-    const bool granted = waiter.granted;
-    if (!granted)
-        waiter.cells = cells;
-    const qint64 given = waiter.cells;
-    const bool goes = granted
-                   || (m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
-                       && m_budget.KeepsToShare(m_address, 0, cells));
+    if (const auto granted = m_budget.m_granted.extract(m_turn)) {
+        m_waitsSince.reset();
+        m_held = granted.mapped();
+        return;
+    }
+    m_budget.Enqueue(m_turn, Waiter{m_address, cells});
+    const bool goes = m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
+                   && m_budget.KeepsToShare(m_address, 0, cells);
     if (!goes && now < m_deadline)
         throw http::AskAgainLater::InLine(*m_waitsSince, m_budget.IsNearFront(m_turn));
-    waiting.erase(m_turn);
+    m_budget.Dequeue(m_turn);
     m_waitsSince.reset();
     if (!goes) {
         m_budget.GrantWaiting();
         throw BusyWithData();
     }
-    m_held = given;
-    if (!granted) {
-        m_budget.m_held += given;
-        m_budget.Count(m_address, given);
-    }
+    m_budget.m_held += cells;
+    m_held = cells;
+    m_budget.Count(m_address, cells);
 }
 
-void CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
+std::shared_ptr<http::AnswerHold> CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
 {
     const std::lock_guard lock(m_mutex);
     if (reservation.m_held == 0)
-        return;
+        return nullptr;
     const qint64 cells = (body.size() + 7) / 8;
     QByteArray kept = body;
+    std::shared_ptr<http::AnswerHold> hold;
     if (cells > 0 && kept.isSharedWith(body)) {
         // The bytes are there already, so they count even where they go past the budget.
         m_held += cells;
         Count(reservation.m_address, cells);
-        m_sending.push_back({std::move(kept), cells, reservation.m_address});
+        hold = std::make_shared<http::AnswerHold>();
+        m_sending.push_back({std::move(kept), cells, reservation.m_address, hold});
     }
     GiveBack(reservation);
+    return hold;
 }
 
 void CellBudget::WatchSending(const std::stop_token& stop)
@@ -183,6 +182,7 @@ void CellBudget::WatchSending(const std::stop_token& stop)
         else
             m_changed.wait_for(lock, SentCheck);
         SweepSent();
+        Reclaim();
     }
 }
 
@@ -216,7 +216,7 @@ bool CellBudget::IsFirstInLine(quint64 turn, qint64 cells) const
     for (const auto& [ahead, waiter] : m_waiting) {
         if (ahead >= turn)
             break;
-        if (!waiter.granted && KeepsToShare(waiter.address, 0, waiter.cells))
+        if (KeepsToShare(waiter.address, 0, waiter.cells))
             return false;
     }
     return true;
@@ -232,10 +232,94 @@ bool CellBudget::KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 
     if (address.isEmpty())
         return true;
     const qint64 others = m_heldBy.value(address) - alreadyOwn;
-    if (others <= 0)
+    if (others <= 0 || !OthersWait(address))
         return true;
     const qint64 freeAfter = m_size - m_held - (cells - alreadyOwn);
     return others + cells <= m_share && freeAfter >= m_share;
+}
+
+// Whether a call from another address waits for cells.
+bool CellBudget::OthersWait(const QString& address) const
+{
+    return std::ssize(m_waiting) > m_waitersFrom.value(address);
+}
+
+// A call that is in line already keeps its place, and counts once.
+void CellBudget::Enqueue(quint64 turn, const Waiter& waiter)
+{
+    if (const auto found = m_waiting.find(turn); found != m_waiting.end()) {
+        found->second.cells = waiter.cells;
+        return;
+    }
+    m_waiting.emplace(turn, waiter);
+    ++m_waitersFrom[waiter.address];
+}
+
+void CellBudget::Dequeue(quint64 turn)
+{
+    const auto waiter = m_waiting.find(turn);
+    if (waiter == m_waiting.end())
+        return;
+    if (const auto counted = m_waitersFrom.find(waiter->second.address);
+        counted != m_waitersFrom.end() && --*counted == 0)
+        m_waitersFrom.erase(counted);
+    m_waiting.erase(waiter);
+}
+
+// The cells that must come free before the first call in line that could go may go, and whether its address holds
+// some already. A call that waits only for its own address to hold less is passed over, since nobody else's answers
+// would let it go.
+qint64 CellBudget::RoomWanted(bool& fromHolder) const
+{
+    for (const auto& [turn, waiter] : m_waiting) {
+        const qint64 others = waiter.address.isEmpty() ? 0 : m_heldBy.value(waiter.address);
+        fromHolder = others > 0 && OthersWait(waiter.address);
+        if (fromHolder && others + waiter.cells > m_share)
+            continue;
+        return waiter.cells + (fromHolder ? m_share : 0) - (m_size - m_held);
+    }
+    return 0;
+}
+
+// With the lock held. Asks answers that are being sent for their cells when somebody waits for them and they would
+// let that call go: those of an address that holds more than its quarter first, and then those whose readers take them
+// most slowly. For a call from an address that holds some itself, only those beyond their quarter. Answers whose
+// readers' pace is not known yet are left alone, as are all while even all of them would not be enough.
+void CellBudget::Reclaim()
+{
+    if (m_waiting.empty() || m_sending.empty())
+        return;
+    bool fromHolder = false;
+    const qint64 wanted = RoomWanted(fromHolder);
+    if (wanted <= 0)
+        return;
+    qint64 coming = 0;
+    qint64 offered = 0;
+    std::vector<std::pair<std::pair<bool, double>, Sending*>> candidates;
+    for (auto& sending : m_sending) {
+        if (!sending.hold)
+            continue;
+        if (sending.hold->Reclaimed()) {
+            coming += sending.cells;
+            continue;
+        }
+        const auto pace = sending.hold->Pace();
+        const bool beyondShare = !sending.address.isEmpty() && m_heldBy.value(sending.address) > m_share;
+        if (!pace || (fromHolder && !beyondShare))
+            continue;
+        candidates.push_back({{!beyondShare, *pace}, &sending});
+        offered += sending.cells;
+    }
+    if (coming >= wanted || coming + offered < wanted)
+        return;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& one, const auto& other) { return one.first < other.first; });
+    for (const auto& [rank, sending] : candidates) {
+        sending->hold->Reclaim();
+        coming += sending->cells;
+        if (coming >= wanted)
+            return;
+    }
 }
 
 // With the lock held.
@@ -284,14 +368,20 @@ void CellBudget::GiveBack(Reservation& reservation)
 // free, is no reason for those behind it to wait; one that waits for more room than is free is.
 void CellBudget::GrantWaiting()
 {
-    for (auto& [turn, waiter] : m_waiting) {
-        if (waiter.granted || !KeepsToShare(waiter.address, 0, waiter.cells))
+    for (auto waiter = m_waiting.begin(); waiter != m_waiting.end();) {
+        const auto [turn, cells] = std::pair(waiter->first, waiter->second.cells);
+        const auto address = waiter->second.address;
+        if (!KeepsToShare(address, 0, cells)) {
+            ++waiter;
             continue;
-        if (m_size - m_held < waiter.cells)
+        }
+        if (m_size - m_held < cells)
             return;
-        m_held += waiter.cells;
-        Count(waiter.address, waiter.cells);
-        waiter.granted = true;
+        m_held += cells;
+        Count(address, cells);
+        m_granted.emplace(turn, cells);
+        waiter = std::next(waiter);
+        Dequeue(turn);
     }
 }
 

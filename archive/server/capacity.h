@@ -5,6 +5,7 @@
 
 #include "archive/server/database.h"
 #include "platform/core/error.h"
+#include "platform/http/answer_hold.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -45,11 +46,14 @@ private:
 };
 
 // Keeps the answers that are made or sent at once from taking all the archive's memory. A cell is one value in a column
-// of an answer, which takes eight bytes as it is read and eight more in the encoded answer. Beside its other calls and
-// the answers that are still being sent to it, one calling address holds at most a quarter of the budget, and none of
-// the last quarter, which is kept for the addresses that hold nothing: so a few hosts cannot take it all from
-// everybody else, and a newcomer finds room at once however often they ask again. A call alone may take more, up to
-// all that is free. For any thread.
+// of an answer, which takes eight bytes as it is read and eight more in the encoded answer. With room free and nobody
+// waiting, a call takes what is free, however much its address holds. While a call from another address waits, one
+// calling address may take no more than a quarter of the budget beside its other calls and the answers that are still
+// being sent to it, and none of the last quarter, which is kept for the addresses that hold nothing; and the answers
+// being sent give back what the first call in line that could go waits for: those of an address that holds more than
+// its quarter first, and the slowest readers first. So a few hosts cannot keep it from everybody else, however often
+// they ask again, and a plant behind one address reads as its users would from addresses of their own. A call alone
+// may take more, up to all that is free. For any thread.
 class CellBudget
 {
 public:
@@ -102,9 +106,10 @@ public:
     };
 
     // An answer holds its cells until it has been sent, which is when `body` is the only copy of its bytes that is
-    // left. From then on the budget counts one cell for each eight bytes of it. For a reservation that holds nothing,
-    // nothing is kept.
-    void KeepUntilSent(Reservation& reservation, const QByteArray& body);
+    // left. From then on the budget counts one cell for each eight bytes of it, and gives the hold by which it watches
+    // the answer's reader and asks for the cells back, for the response. For a reservation that holds nothing, nothing
+    // is kept, and the hold is null.
+    std::shared_ptr<http::AnswerHold> KeepUntilSent(Reservation& reservation, const QByteArray& body);
 
     qint64 Size() const { return m_size; }
     qint64 Free();
@@ -116,14 +121,12 @@ private:
         QByteArray body;
         qint64 cells;
         QString address;
+        std::shared_ptr<http::AnswerHold> hold;
     };
     struct Waiter
     {
         QString address;
         qint64 cells;
-        // Set aside for it, and counted as held, until it is asked again: so that those behind it need not wait for
-        // that too.
-        bool granted = false;
     };
 
     void CheckSize(qint64 cells) const;
@@ -133,11 +136,17 @@ private:
     // Whether the address keeps to its share, were this call, which holds `alreadyOwn` now, to hold `cells`: alone it
     // may, and beside its other calls only within a quarter that leaves the last quarter free.
     bool KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
+    bool OthersWait(const QString& address) const;
+    void Enqueue(quint64 turn, const Waiter& waiter);
+    void Dequeue(quint64 turn);
+    qint64 RoomWanted(bool& fromHolder) const;
+    void Reclaim();
     void Count(const QString& address, qint64 cells);
     void WatchSending(const std::stop_token& stop);
     void SweepSent();
     void GiveBack(Reservation& reservation);
-    // Sets room aside for those that wait, in their turn, as far as it goes.
+    // Sets room aside for those that wait, in their turn, as far as it goes, so that those behind the first need not
+    // wait for it to be asked again.
     void GrantWaiting();
 
     const qint64 m_size;
@@ -148,6 +157,8 @@ private:
     quint64 m_turns = 0;
     qint64 m_held = 0;
     std::map<quint64, Waiter> m_waiting; // by turn
+    QHash<QString, int> m_waitersFrom;   // by address
+    std::map<quint64, qint64> m_granted; // by turn, what was set aside and is counted as held
     QHash<QString, qint64> m_heldBy;     // by address, the answers being sent among them
     std::vector<Sending> m_sending;
     std::jthread m_watch; // last, since it uses all the rest

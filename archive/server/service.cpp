@@ -284,7 +284,7 @@ http::Response Service::Serve(const http::Request& request, Pending& pending)
         StorePool::Lease store(pending.store);
         auto response = Route(store, pending, request);
         // The answer is memory too, until the listener has sent it.
-        m_cells.KeepUntilSent(pending.cells, response.body);
+        response.hold = m_cells.KeepUntilSent(pending.cells, response.body);
         return response;
     } catch (const Error& error) {
         return Refuse(error);

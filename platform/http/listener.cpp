@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/event_log.h"
+#include "platform/http/answer_hold.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
 #include "platform/http/delayed_jobs.h"
@@ -12,6 +13,7 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <list>
@@ -95,8 +97,14 @@ struct Watch
     std::atomic<qint64> phaseSince = 0;
     std::atomic<quint64> takenBefore = Uncounted;
     std::atomic<qint64> takenSince = 0;
+    // For the sweeper alone: what the reader had taken when the sweeper last saw it take more, and when that was.
+    quint64 lastTaken = 0;
+    qint64 lastTakenAt = 0;
     // When the first byte of the next request came while this one was handled or answered (0 while none has).
     std::atomic<qint64> nextFirstByteAt = 0;
+    // Since when the body has come, and how much of it, for a full listener to tell one that keeps pace.
+    std::atomic<qint64> bodySince = 0;
+    std::atomic<quint64> bodyCame = 0;
 
     // For the thread that reads the connection alone: the request line's target, still encoded, as it came; the bytes
     // of the requests before this one (Uncounted once a body came in chunks, whose framing is not seen); and the sizes
@@ -107,7 +115,11 @@ struct Watch
     quint64 bodyBytes = 0;
     qint64 headEnd = 0;
     bool chunked = false;
+    qint64 movedAt = 0; // when its last bytes last moved it to the end of the waiting order
 
+    // Under the listener's lock of the watches, and written by the thread that reads the connection alone: what the
+    // answer that is being sent holds for its owner.
+    std::shared_ptr<AnswerHold> hold;
     // Under the listener's lock of the watches.
     bool cut = false;
     // Under its lock of the waiting order: the connection's place there, or among the others once it has been passed
@@ -130,6 +142,7 @@ class Prepared
 public:
     explicit Prepared(Response response)
         : m_status(static_cast<unsigned>(response.status))
+        , m_hold(std::move(response.hold))
     {
         // The body is handed over rather than copied; it can be a million samples.
         auto body = std::make_unique<QByteArray>(std::move(response.body));
@@ -151,6 +164,7 @@ public:
     Prepared(Prepared&& other) noexcept
         : m_status(other.m_status)
         , m_answer(std::exchange(other.m_answer, nullptr))
+        , m_hold(std::move(other.m_hold))
     {
     }
     Prepared& operator=(Prepared&&) = delete;
@@ -163,9 +177,12 @@ public:
         return MHD_queue_response(connection, m_status, m_answer);
     }
 
+    std::shared_ptr<AnswerHold> TakeHold() { return std::move(m_hold); }
+
 private:
     unsigned m_status;
     MHD_Response* m_answer = nullptr;
+    std::shared_ptr<AnswerHold> m_hold;
 };
 
 // One request, from the end of its head until it is answered.
@@ -267,6 +284,11 @@ unsigned AllowedConnections(unsigned wanted)
 
 constexpr int MostAskedAtTheirDelay = 1000;
 
+// A connection whose bytes keep coming moves to the end of the waiting order at most this often, and a full listener
+// looks at most at so many of the longest waiting for one that does not keep pace.
+constexpr qint64 MoveEvery = 50;
+constexpr int MostLookedAt = 256;
+
 // Threads that wait for the network. Each serves its share of the connections, and does little for each request.
 unsigned Pollers()
 {
@@ -304,10 +326,12 @@ public:
     ~Daemon()
     {
         // The handlers that run are waited for, and those that wait their turn are refused, as is any request that
-        // comes meanwhile or is asked again later. The library is not asked to stop listening first: with several
-        // network threads it aborts the process when one of them lets go of the listening socket at the same moment.
+        // comes meanwhile or is asked again later; then the answers go out. The library is not asked to stop listening
+        // first: with several network threads it aborts the process when one of them lets go of the listening socket at
+        // the same moment.
         m_later.Stop();
         m_handlers.Stop();
+        LetAnswersOut();
         {
             const std::lock_guard lock(m_watchMutex);
             m_sweeperStops = true;
@@ -322,6 +346,23 @@ public:
     const Endpoint& Address() const { return m_endpoint; }
 
 private:
+    // Once no handler runs: waits until the answers that they gave, and the refusals, have gone, since the library
+    // drops what is left of an answer when it closes its connection. The sweeper still cuts a reader that is too slow,
+    // and however many requests come meanwhile, the wait lasts no longer than the stop time.
+    void LetAnswersOut()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + m_limits.stopTime;
+        const auto answering = [this] {
+            const std::lock_guard lock(m_watchMutex);
+            return std::ranges::any_of(m_watches, [](const Watch* watch) {
+                const auto phase = watch->phase.load();
+                return !watch->cut && (phase == Phase::Handling || phase == Phase::Answer);
+            });
+        };
+        while (answering() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+    }
+
     static void OnConnection(void* self, MHD_Connection* connection, void** context,
                              MHD_ConnectionNotificationCode code)
     {
@@ -352,20 +393,29 @@ private:
         }
     }
 
-    static void* OnRequestLine(void*, const char* target, MHD_Connection* connection)
+    static void* OnRequestLine(void* self, const char* target, MHD_Connection* connection)
     {
         if (auto* watch = WatchOf(connection)) {
             watch->target = target;
             qint64 none = 0;
             watch->firstByteAt.compare_exchange_strong(none, Now());
+            static_cast<Daemon*>(self)->BytesCame(*watch);
         }
         return nullptr;
     }
 
-    static void OnCompleted(void* self, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode)
+    static void OnCompleted(void* self, MHD_Connection* connection, void** exchange, MHD_RequestTerminationCode code)
     {
+        auto& daemon = *static_cast<Daemon*>(self);
         delete static_cast<Exchange*>(std::exchange(*exchange, nullptr));
+        if (code == MHD_REQUEST_TERMINATED_COMPLETED_OK)
+            MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                                      static_cast<unsigned>(daemon.m_limits.idleTime.count()));
         if (auto* watch = WatchOf(connection)) {
+            if (watch->hold) {
+                const std::lock_guard lock(daemon.m_watchMutex);
+                watch->hold.reset();
+            }
             // The next head's time runs from its first byte, which may have come while this request was answered.
             // Where it is not known how many bytes this one took, the sweeper counts those that have come by its
             // next round; those of the next head come later, or show as its request line.
@@ -373,15 +423,14 @@ private:
             watch->bytesBefore = watch->consumed;
             watch->waitingSince = Now();
             watch->phase = Phase::Head;
-            static_cast<Daemon*>(self)->Waits(*watch);
+            daemon.Waits(*watch);
         }
     }
 
-    // The connections that wait for bytes, the one that has waited longest first: for their next request, or for the
-    // rest of the one that they are sending. Each goes to the end when it begins to wait again, so the order costs
-    // nothing to keep, and a newcomer to a full listener finds the one to close at once. A request that has come in
-    // whole keeps its place until its answer has gone, and is passed over there, so that each request moves its
-    // connection once, and no place is made anew.
+    // The connections, the one whose last byte came or went longest ago first. Each goes to the end when it begins to
+    // wait again, as the bytes of its request come, and as the sweeper sees its reader take more of its answer, so the
+    // order costs little to keep, and a newcomer to a full listener finds the one to close at once. A request that has
+    // come in whole keeps its place while its handler works, and is passed over there, so that no place is made anew.
     void Waits(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
@@ -394,6 +443,28 @@ private:
         watch.waits = true;
     }
 
+    // More of a request has come: it goes to the end of the order, as it would if it waited anew.
+    void BytesCame(Watch& watch)
+    {
+        const qint64 now = Now();
+        if (now - watch.movedAt < MoveEvery)
+            return;
+        watch.movedAt = now;
+        const std::lock_guard lock(m_orderMutex);
+        if (watch.placed && watch.waits)
+            m_waiting.splice(m_waiting.end(), m_waiting, watch.place);
+    }
+
+    // The reader has taken more of its answer, from wherever the connection was in the order.
+    void BytesWent(Watch& watch)
+    {
+        const std::lock_guard lock(m_orderMutex);
+        if (!watch.placed)
+            return;
+        m_waiting.splice(m_waiting.end(), watch.waits ? m_waiting : m_others, watch.place);
+        watch.waits = true;
+    }
+
     void Unplace(Watch& watch)
     {
         const std::lock_guard lock(m_orderMutex);
@@ -401,18 +472,57 @@ private:
             (watch.waits ? m_waiting : m_others).erase(watch.place);
     }
 
-    // With the lock of the watches: closes the connection that has waited longest. Those whose handlers work or whose
-    // answers go are left alone, and wait among the others until they wait for bytes again.
+    // With the lock of the watches: closes the connection whose last byte is oldest, passing over one whose body or
+    // answer keeps pace as long as another is left. Those whose handlers work, and answers that the sweeper has not
+    // looked at yet, are left alone, and wait among the others until they wait for bytes again or the sweeper sees
+    // their readers take some.
     void MakeRoom()
     {
         const std::lock_guard lock(m_orderMutex);
-        while (!m_waiting.empty()) {
-            Watch& oldest = *m_waiting.front();
-            m_others.splice(m_others.end(), m_waiting, m_waiting.begin());
-            oldest.waits = false;
-            const auto phase = oldest.phase.load();
-            if (!oldest.cut && (phase == Phase::Head || phase == Phase::Body))
-                return Cut(oldest);
+        const qint64 now = Now();
+        auto chosen = m_waiting.end();
+        int looked = 0;
+        for (auto at = m_waiting.begin(); at != m_waiting.end() && looked < MostLookedAt;) {
+            Watch& watch = **at;
+            const auto phase = watch.phase.load();
+            if (watch.cut || phase == Phase::Handling || (phase == Phase::Answer && watch.takenBefore == Uncounted)) {
+                watch.waits = false;
+                m_others.splice(m_others.end(), m_waiting, at++);
+                continue;
+            }
+            ++looked;
+            if (chosen == m_waiting.end())
+                chosen = at;
+            if (!KeepsPace(watch, now)) {
+                chosen = at;
+                break;
+            }
+            ++at;
+        }
+        if (chosen == m_waiting.end())
+            return;
+        Watch& closing = **chosen;
+        closing.waits = false;
+        m_others.splice(m_others.end(), m_waiting, chosen);
+        Cut(closing);
+    }
+
+    // With the lock of the watches: whether its body has come, or its reader has taken its answer, at the pace that a
+    // body's time asks, with a second's allowance.
+    bool KeepsPace(const Watch& watch, qint64 now) const
+    {
+        const auto pace = [&](quint64 bytes, qint64 since) {
+            return static_cast<qint64>(bytes) * 1000 >= m_limits.minimumRate * (now - since - 1000);
+        };
+        switch (watch.phase.load()) {
+        case Phase::Body:
+            return pace(watch.bodyCame, watch.bodySince);
+        case Phase::Answer: {
+            const quint64 before = watch.takenBefore;
+            return before != Uncounted && pace(watch.lastTaken - before, watch.takenSince);
+        }
+        default:
+            return false;
         }
     }
 
@@ -428,14 +538,21 @@ private:
         watch.cut = true;
     }
 
-    // Gives the answer, whose reader the sweeper watches from now on.
+    // Gives the answer, whose reader the sweeper watches from now on. The reader may take it at any pace, as long as it
+    // takes some of it now and then. The library's own time-out counts from its last write, which with a large buffer
+    // can lie long before a slow reader's last byte, so it is off until the answer has gone.
     MHD_Result Give(MHD_Connection* connection, Watch* watch, Prepared answer)
     {
         if (watch) {
             watch->takenBefore = Uncounted;
             watch->phaseSince = Now();
+            if (auto hold = answer.TakeHold()) {
+                const std::lock_guard lock(m_watchMutex);
+                watch->hold = std::move(hold);
+            }
             watch->phase = Phase::Answer;
         }
+        MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, 0u);
         return answer.QueueOn(connection);
     }
 
@@ -535,14 +652,19 @@ private:
         watch.chunked = announced == Uncounted
                      && MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding") != nullptr;
         watch.bodyDue = BodyDue(watch, announced == Uncounted ? 0 : announced);
+        watch.bodySince = watch.headEnd;
+        watch.bodyCame = 0;
         watch.phase = Phase::Body;
+        BytesCame(watch);
     }
 
-    void BodyGoesOn(Watch& watch, quint64 size) const
+    void BodyGoesOn(Watch& watch, quint64 size)
     {
         watch.bodyBytes += size;
+        watch.bodyCame = watch.bodyBytes;
         if (watch.chunked)
             watch.bodyDue = BodyDue(watch, watch.bodyBytes);
+        BytesCame(watch);
     }
 
     qint64 BodyDue(const Watch& watch, quint64 bytes) const
@@ -565,11 +687,12 @@ private:
         watch.phase = Phase::Handling;
     }
 
-    // Closes the connections whose heads or bodies take too long, and those whose readers take their answers too
-    // slowly. The library's own time-out starts again at every byte.
+    // Closes the connections whose heads or bodies take too long, those whose readers have taken nothing of their
+    // answers for the stall time, and those whose answers' owners want back what they hold. Between requests, the
+    // library's own time-out starts again at every byte.
     void Sweep()
     {
-        const auto shortest = std::min({m_limits.headTime, m_limits.bodyTime, m_limits.answerTime});
+        const auto shortest = std::min(m_limits.headTime, m_limits.bodyTime);
         const auto round = std::clamp<std::chrono::milliseconds>(shortest / 20, 10ms, 500ms);
         std::unique_lock lock(m_watchMutex);
         for (qint64 lastRound = Now(); !m_sweeperWakes.wait_for(lock, round, [this] { return m_sweeperStops; });) {
@@ -583,7 +706,7 @@ private:
     }
 
     // With the lock.
-    bool IsTooSlow(Watch& watch, qint64 now, qint64 lastRound) const
+    bool IsTooSlow(Watch& watch, qint64 now, qint64 lastRound)
     {
         switch (watch.phase.load()) {
         case Phase::Head: {
@@ -613,21 +736,33 @@ private:
             if (const quint64 before = watch.bytesBefore;
                 watch.nextFirstByteAt == 0 && before != Uncounted && BytesReceived(watch.socket) > before)
                 watch.nextFirstByteAt = std::max(since, lastRound);
-            if (watch.phase != Phase::Answer || m_limits.answerTime <= 0ms)
+            if (watch.phase != Phase::Answer)
                 return false;
+            // A hold is there only while its answer goes, and goes under this lock.
+            if (watch.hold && watch.hold->Reclaimed())
+                return true;
             // Asking the system what the reader has taken costs a call that every answer would pay if it were asked
-            // when the answer is given, and most answers are gone before a round comes. So the reader's pace is
-            // counted from the first round that sees its answer.
+            // when the answer is given, and most answers are gone before a round comes. So the reader is watched from
+            // the first round that sees its answer.
+            const quint64 taken = BytesTaken(watch.socket);
             if (watch.takenBefore == Uncounted) {
+                watch.lastTaken = taken;
+                watch.lastTakenAt = now;
                 watch.takenSince = now;
-                watch.takenBefore = BytesTaken(watch.socket);
+                watch.takenBefore = taken;
+                BytesWent(watch);
                 return false;
             }
-            if (now - since < m_limits.answerTime.count())
+            if (watch.hold)
+                watch.hold->Taken(taken - watch.takenBefore, now - watch.takenSince);
+            if (taken != watch.lastTaken) {
+                watch.lastTaken = taken;
+                watch.lastTakenAt = now;
+                BytesWent(watch);
                 return false;
-            const quint64 taken = BytesTaken(watch.socket) - watch.takenBefore;
-            return static_cast<qint64>(taken) < m_limits.minimumRate * (now - watch.takenSince) / 1000
-                && watch.phase == Phase::Answer && watch.phaseSince == since;
+            }
+            return now - watch.lastTakenAt >= std::chrono::milliseconds(m_limits.answerStall).count()
+                && m_limits.answerStall > 0s && watch.phase == Phase::Answer && watch.phaseSince == since;
         }
         }
         return false;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vellum::http {
@@ -59,11 +60,15 @@ struct Request
     QByteArray Query() const; // still encoded, without the "?"
 };
 
+class AnswerHold;
+
 struct Response
 {
     Status status = Status::Ok;
     Headers headers;
     QByteArray body;
+    // What the answer holds until it has been sent, when its owner may want that back sooner; see AnswerHold.
+    std::shared_ptr<AnswerHold> hold;
 };
 
 Response PlainText(Status status, const QByteArray& text);

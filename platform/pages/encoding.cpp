@@ -1,5 +1,7 @@
 #include "platform/pages/encoding.h"
 
+#include <QStringDecoder>
+
 #include <cctype>
 
 namespace vellum::pages {
@@ -7,7 +9,7 @@ namespace {
 
 QString UrlDecode(QByteArray text)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
+    return DecodeUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
 }
 
 bool IsHexDigit(char character)
@@ -16,6 +18,14 @@ bool IsHexDigit(char character)
 }
 
 } // namespace
+
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    // Stateless, so that a sequence cut short at the end is replaced as fromUtf8 does, not kept for more to come.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder(bytes);
+}
 
 QString HtmlEncode(QStringView text)
 {

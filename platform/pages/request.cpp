@@ -64,11 +64,11 @@ QString Request::ServerVariable(QStringView name) const
 {
     if (const QStringView prefix = u"HTTP_"; name.startsWith(prefix, Qt::CaseInsensitive)) {
         const auto header = name.sliced(prefix.size()).toLatin1().replace('_', '-');
-        return QString::fromUtf8(http::FindHeader(m_message.headers, header));
+        return DecodeUtf8(http::FindHeader(m_message.headers, header));
     }
     for (const auto& variable : Variables) {
         if (name.compare(variable.name, Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(variable.read(m_message));
+            return DecodeUtf8(variable.read(m_message));
     }
     return {};
 }
@@ -79,7 +79,7 @@ QString Request::Value(QStringView name) const
     if (value.isEmpty())
         value = Form(name);
     if (value.isEmpty())
-        value = QString::fromUtf8(QByteArray::fromPercentEncoding(Cookie(name)));
+        value = DecodeUtf8(QByteArray::fromPercentEncoding(Cookie(name)));
     return value.isEmpty() ? ServerVariable(name) : value;
 }
 

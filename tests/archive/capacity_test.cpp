@@ -8,10 +8,10 @@
 #include "platform/http/ask_again.h"
 #include "platform/http/listener.h"
 #include "platform/secrets/secrets.h"
+#include "tests/support/common/child_program.h"
 #include "tests/support/common/paths.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <atomic>
 #include <future>
@@ -58,6 +58,17 @@ http::Request Post(const Credentials& credentials, const Call& call, http::Heade
             .target = QByteArray(CallPrefix) + Call::Path,
             .headers = std::move(headers),
             .body = Encode(credentials, call)};
+}
+
+// A call from `address` that waits for `cells`, and gives what it held once it had them.
+std::future<qint64> WaitingCall(CellBudget& budget, const char* address, qint64 cells)
+{
+    return std::async(std::launch::async, [&budget, address, cells] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        reservation.ComesFrom(address);
+        WaitInTurn(reservation, cells);
+        return reservation.Held();
+    });
 }
 
 QString RefusalOf(const http::Response& response)
@@ -142,13 +153,15 @@ TEST(CellBudget, RefusesAsBusyAtTheDeadline)
     CellBudget budget(100);
     CellBudget::Reservation holder(budget, In(Long));
     holder.Spend(80);
-    CellBudget::Reservation reservation(budget, In(200ms));
+    // Started before the deadline is taken, so that however long the thread is kept from running, the wait is timed
+    // whole.
     QElapsedTimer timer;
     timer.start();
+    CellBudget::Reservation reservation(budget, In(200ms));
     const auto error = Attempt([&] { WaitInTurn(reservation, 50); });
     ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
     EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
-    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_GE(timer.elapsed(), 200);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(budget.Waiting(), 0);
     EXPECT_EQ(budget.Free(), 20);
@@ -272,9 +285,31 @@ TEST(CellBudget, KeepsAnAnswerUntilItIsSent)
     EXPECT_EQ(budget.Free(), 1000) << "what took no cells keeps none";
 }
 
-// One calling address holds at most a quarter of the budget at once, counting the answers that are still being sent
-// to it; alone it may take more. Its further calls wait their turn without holding up those of other addresses.
-TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCalls)
+// With room free and nobody waiting, a call takes what is free however much its address holds, as eight users behind
+// one address would from addresses of their own.
+TEST(CellBudget, OneAddressTakesWhatIsFreeWhileNobodyElseWaits)
+{
+    CellBudget budget(1000);
+    std::vector<std::unique_ptr<CellBudget::Reservation>> calls;
+    for (int call = 0; call < 8; ++call) {
+        calls.push_back(std::make_unique<CellBudget::Reservation>(budget, In(Long)));
+        calls.back()->ComesFrom("192.0.2.1");
+        EXPECT_TRUE(calls.back()->TryTake(100)) << "call " << call;
+    }
+    calls.back()->Spend(150);
+    EXPECT_EQ(calls.back()->Held(), 150) << "a call grew into what was free";
+    EXPECT_EQ(budget.Free(), 150);
+
+    auto ninth = WaitingCall(budget, "192.0.2.1", 200);
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+    calls.pop_back();
+    EXPECT_EQ(ninth.get(), 200) << "a call of the same address waited for room, not for a share";
+}
+
+// While a call of another address waits, one address holds at most a quarter of the budget beside its other calls,
+// the answers still being sent to it among them; alone it may take more. Its further calls wait their turn without
+// holding up those of other addresses.
+TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCallsWhileAnotherWaits)
 {
     CellBudget budget(1000);
     auto first = std::make_unique<CellBudget::Reservation>(budget, In(Long));
@@ -286,34 +321,25 @@ TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCalls)
     budget.KeepUntilSent(*first, *body);
     body.reset();
 
+    // It came before the other address's call, so that only its share, not its turn, can hold it back.
     CellBudget::Reservation further(budget, In(200ms));
     further.ComesFrom("192.0.2.1");
+    EXPECT_TRUE(further.TryTake(300)) << "nobody waited, so it could take what was free";
+    auto newcomer = WaitingCall(budget, "192.0.2.2", 900);
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
     EXPECT_FALSE(further.TryTake(100)) << "200 being sent and 100 more are over a quarter";
     EXPECT_THROW(further.Spend(100), NoRoom);
     EXPECT_TRUE(further.TryTake(50));
     EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(further, 100); }));
-
-    auto waiting = std::async(std::launch::async, [&] {
-        CellBudget::Reservation reservation(budget, In(Long));
-        reservation.ComesFrom("192.0.2.1");
-        WaitInTurn(reservation, 300);
-        return reservation.Held();
-    });
-    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
-    CellBudget::Reservation other(budget, In(200ms));
-    other.ComesFrom("192.0.2.2");
-    EXPECT_TRUE(other.TryTake(300)) << "the address over its share held up another";
-    other.Spend(400);
-    EXPECT_EQ(other.Held(), 400);
-    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
+    EXPECT_EQ(newcomer.wait_for(100ms), std::future_status::timeout);
 
     sending.clear();
-    EXPECT_EQ(waiting.get(), 300) << "once its answer was sent, the address had room again";
+    EXPECT_EQ(newcomer.get(), 900) << "the call of the address over its share held up the other";
 }
 
-// The last quarter of the budget is for addresses that hold nothing, so that hosts which fill the rest, and ask again
-// whenever their answers go, cannot keep a newcomer waiting for room. Their calls that wait for it hold up nobody.
-TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
+// While a call of another address waits, the last quarter of the budget is for addresses that hold nothing, so that
+// hosts which fill the rest, and ask again whenever their answers go, cannot keep a newcomer waiting for room.
+TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothingWhileAnotherWaits)
 {
     CellBudget budget(1000);
     const auto holding = [&](const char* address, qint64 cells) {
@@ -322,7 +348,6 @@ TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
         EXPECT_TRUE(reservation->TryTake(cells)) << address << " found no room for " << cells;
         return reservation;
     };
-    // Three addresses hold their quarters, and a fourth holds one call.
     std::map<QString, std::vector<std::unique_ptr<CellBudget::Reservation>>> calls;
     for (const char* address : {"192.0.2.1", "192.0.2.2", "192.0.2.3"}) {
         calls[address].push_back(holding(address, 150));
@@ -333,26 +358,89 @@ TEST(CellBudget, KeepsTheLastQuarterForAddressesThatHoldNothing)
 
     CellBudget::Reservation further(budget, In(200ms));
     further.ComesFrom("192.0.2.4");
+    auto newcomer = WaitingCall(budget, "192.0.2.5", 200);
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
     EXPECT_FALSE(further.TryTake(50)) << "within its share, but into the last quarter";
     EXPECT_THROW(further.Spend(50), NoRoom);
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(further, 50); }));
-
-    auto waiting = std::async(std::launch::async, [&] {
-        CellBudget::Reservation reservation(budget, In(Long));
-        reservation.ComesFrom("192.0.2.4");
-        WaitInTurn(reservation, 50);
-        return reservation.Held();
-    });
-    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
-    CellBudget::Reservation newcomer(budget, In(200ms));
-    newcomer.ComesFrom("192.0.2.5");
-    newcomer.Spend(150);
-    EXPECT_EQ(newcomer.Held(), 150) << "one who holds nothing waited behind one who holds";
 
     calls.erase("192.0.2.1");
-    EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout) << "it took from the last quarter";
-    calls.erase("192.0.2.2");
-    EXPECT_EQ(waiting.get(), 50) << "once more than a quarter was free, it had its turn";
+    EXPECT_EQ(newcomer.get(), 200) << "the one who holds nothing had its turn";
+    EXPECT_TRUE(further.TryTake(50)) << "nobody waits any more";
+}
+
+// An answer that is being sent gives back its cells when a call waits for them: of an address beyond its quarter
+// first, then of the slowest reader, and only as many as that call needs. With nobody waiting, or when even all of
+// them would not let the call go, none is cut.
+TEST(CellBudget, AnswersBeingSentGiveBackWhatAWaitingCallNeeds)
+{
+    struct Answer
+    {
+        const char* address;
+        double pace; // bytes a second
+        bool reclaimed;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Answer> answers; // of 200 cells each
+        qint64 wanted;
+        qint64 reading = 0; // held by a call that is still reading, and so cannot give it back
+    };
+    const Case cases[] = {
+        {"the slowest goes", {{"192.0.2.1", 1e6, false}, {"192.0.2.2", 10, true}, {"192.0.2.3", 1e3, false}}, 500},
+        {"as many as needed, slowest first",
+         {{"192.0.2.1", 1e6, false}, {"192.0.2.2", 10, true}, {"192.0.2.3", 1e3, true}},
+         700},
+        {"beyond its quarter before the slowest",
+         {{"192.0.2.1", 1e6, true}, {"192.0.2.1", 1e7, false}, {"192.0.2.2", 10, false}},
+         500},
+        {"none when all would not be enough",
+         {{"192.0.2.1", 1e6, false}, {"192.0.2.2", 10, false}, {"192.0.2.3", 1e3, false}},
+         900,
+         300},
+    };
+    for (const auto& [what, answers, wanted, reading] : cases) {
+        CellBudget budget(1000);
+        std::vector<QByteArray> bodies;
+        std::vector<std::shared_ptr<http::AnswerHold>> holds;
+        const auto shouldGo =
+            std::count_if(answers.begin(), answers.end(), [](const Answer& one) { return one.reclaimed; });
+        for (const auto& answer : answers) {
+            CellBudget::Reservation reservation(budget, In(Long));
+            reservation.ComesFrom(answer.address);
+            ASSERT_TRUE(reservation.TryTake(200)) << what;
+            bodies.emplace_back(200 * 8, 'x');
+            holds.push_back(budget.KeepUntilSent(reservation, bodies.back()));
+            ASSERT_TRUE(holds.back()) << what;
+            holds.back()->Taken(static_cast<quint64>(answer.pace * 10), 10'000);
+        }
+        CellBudget::Reservation stillReading(budget, In(Long));
+        ASSERT_TRUE(stillReading.TryTake(reading)) << what;
+        std::this_thread::sleep_for(50ms);
+        for (const auto& hold : holds)
+            EXPECT_FALSE(hold->Reclaimed()) << what << ": with nobody waiting";
+
+        auto waiting = std::async(std::launch::async, [&, wanted = wanted] {
+            CellBudget::Reservation reservation(budget, In(shouldGo > 0 ? Long : 500ms));
+            reservation.ComesFrom("192.0.2.9");
+            return Attempt([&] { WaitInTurn(reservation, wanted); }).has_value();
+        });
+        ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; })) << what;
+        const auto reclaimed = [&] {
+            return std::count_if(holds.begin(), holds.end(), [](const auto& hold) { return hold->Reclaimed(); });
+        };
+        EXPECT_EQ(WaitUntil([&] { return reclaimed() > 0; }, shouldGo > 0 ? 5s : 200ms), shouldGo > 0) << what;
+        for (size_t answer = 0; answer < answers.size(); ++answer)
+            EXPECT_EQ(holds.at(answer)->Reclaimed(), answers.at(answer).reclaimed) << what << ", answer " << answer;
+        // What the listener does when it cuts them.
+        for (size_t answer = 0; answer < answers.size(); ++answer) {
+            if (holds.at(answer)->Reclaimed())
+                bodies.at(answer).clear();
+        }
+        if (shouldGo > 0) {
+            EXPECT_FALSE(waiting.get()) << what << ": the waiting call was refused";
+        }
+    }
 }
 
 // A call that finds every connection lent out is asked again later, and keeps its place in line meanwhile.
@@ -631,12 +719,9 @@ TEST_F(Capacity, ACallWhoseCallerHasGoneStopsWorkingForIt)
 TEST(ArchiveProgram, RefusesACapacityOfNothing)
 {
     for (const auto* option : {"--cells", "--store-connections", "--wait"}) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(BuildPath("bin/vellum-archive"), {"serve", "--db", "missing.db", option, "0"});
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.exitCode(), 1);
-        EXPECT_THAT(process.readAll().toStdString(), HasSubstr(std::string(option) + " takes a whole number"));
+        const auto outcome = RunProgram(BuildPath("bin/vellum-archive"), {"serve", "--db", "missing.db", option, "0"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_THAT(outcome.errors.toStdString(), HasSubstr(std::string(option) + " takes a whole number"));
     }
 }
 

@@ -25,7 +25,7 @@ public:
     void Ask(const QString& address, bool fails = false)
     {
         const int before = m_order.Waiting();
-        const auto decided = m_decided.size();
+        const auto decided = Decided();
         m_threads.emplace_back([this, address, fails] {
             CheckOrder::Turn turn(m_order, address, std::nullopt);
             Record(address, http::WaitingHere([&] { return turn.What(); }));

@@ -8,11 +8,14 @@
 
 #include <QElapsedTimer>
 
+#include <map>
+
 namespace vellum::test {
 
 namespace {
 
 using protocol::Credentials;
+using namespace std::chrono_literals;
 
 // Calls straight onto the wire, each on behalf of an address when one is given.
 class Guessing : public ArchiveTest
@@ -64,7 +67,8 @@ TEST_F(Guessing, APasswordThatWasCheckedBeforeIsNoGuess)
     EXPECT_EQ(LogIn("engineer", TestArchive::Password), "in") << "the fixture's connection is logged in";
 }
 
-// At the cost of real passwords, the quickest of a few tries, since a busy machine only ever adds time.
+// At the cost of real passwords, the quickest of a few tries, since a busy machine only ever adds time. Each round
+// tries every name once, so that a change of load between the names falls on them all.
 TEST_F(Guessing, ARefusalTakesAsLongWhateverTheNameIs)
 {
     m_archive.Execute("INSERT INTO accounts (name) VALUES ('nopassword')");
@@ -72,25 +76,48 @@ TEST_F(Guessing, ARefusalTakesAsLongWhateverTheNameIs)
                          secrets::HashCost::Normal);
     const archive::Server server(m_archive.DatabasePath(), {}, secrets::HashCost::Normal);
     protocol::Channel channel(protocol::ArchiveUrl(server.Address().ToText()));
-    const auto quickest = [&](const QString& account) {
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int attempt = 0; attempt < 5; ++attempt) {
+    const QString accounts[] = {"operator", "nobody", "nopassword"};
+    std::map<QString, qint64> quickest;
+    for (int round = 0; round < 5; ++round) {
+        for (const auto& account : accounts) {
             QElapsedTimer timer;
             timer.start();
             const auto error = Attempt([&] {
                 channel.Send({TestArchive::Project, account, "wrong"}, protocol::LogIn());
             });
-            quickest = std::min(quickest, timer.elapsed());
+            const auto elapsed = timer.elapsed();
+            quickest[account] = round == 0 ? elapsed : std::min(quickest[account], elapsed);
             EXPECT_TRUE(error && error->Is(ArchiveError::LoginRefused)) << account.toStdString();
         }
-        return quickest;
-    };
-    const auto wrongPassword = quickest("operator");
+    }
+    const auto wrongPassword = quickest["operator"];
     for (const auto* account : {"nobody", "nopassword"}) {
-        const auto refused = quickest(account);
+        const auto refused = quickest[account];
         EXPECT_GT(refused, wrongPassword / 2) << account << " against " << wrongPassword << " ms";
         EXPECT_LT(refused, wrongPassword * 3) << account << " against " << wrongPassword << " ms";
     }
+}
+
+// The same without a clock: a name that no account has, or one without a password, needs a password check as much
+// as a wrong password does, so while others hold every check, it is told that the archive is busy.
+TEST_F(Guessing, AMadeUpNameWaitsForAPasswordCheckAsAWrongPasswordDoes)
+{
+    m_archive.Execute("INSERT INTO accounts (name) VALUES ('nopassword')");
+    protocol::Channel impatient(protocol::ArchiveUrl(m_archive.ServerName()), protocol::DefaultTimeOut, 50ms);
+    const auto logIn = [&](const QString& account) {
+        const auto error = Attempt([&] {
+            impatient.Send({TestArchive::Project, account, "wrong"}, protocol::LogIn());
+        });
+        return error ? error->Description() : "in";
+    };
+    const QString Busy = "The archive is checking other passwords. Try again.";
+    {
+        const secrets::HashSlotsTaken taken;
+        for (const auto* account : {"operator", "nobody", "nopassword"})
+            EXPECT_EQ(logIn(account), Busy) << account;
+    }
+    for (const auto* account : {"operator", "nobody", "nopassword"})
+        EXPECT_EQ(logIn(account), "The user name or the password is wrong.") << account;
 }
 
 TEST_F(Guessing, OnlyATrustedProxyNamesItsVisitor)

@@ -6,11 +6,11 @@
 #include "archive/server/csv_import.h"
 #include "archive/server/service.h"
 #include "archive/server/setup.h"
+#include "tests/support/common/child_program.h"
 #include "tests/support/common/paths.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <future>
@@ -550,14 +550,13 @@ TEST_F(ImportWhileServed, EveryoneReadsWhatWasImported)
                                               "TT-900,2024-05-03 12:01:00+02:00,1438\n");
     const auto events = write("events.csv", "tag,active,ended,acknowledged\n"
                                             "TAH-900,2024-05-03 09:10:00.5,2024-05-03 09:25:00,\n");
-    QProcess import;
-    import.setProcessChannelMode(QProcess::MergedChannels);
-    import.start(BuildPath("bin/vellum-archive"),
-                 {"import", "--db", m_archive.DatabasePath(), "--item", "Plant/Kiln", samples, events});
-    ASSERT_TRUE(import.waitForFinished(60000));
-    ASSERT_EQ(import.exitCode(), 0) << import.readAll().toStdString();
-    EXPECT_THAT(import.readAll().toStdString(), HasSubstr("Attributes added to Plant/Kiln: TT-900, TT-900 Trend, "
-                                                          "TAH-900.\n"));
+    const auto import =
+        RunProgram(BuildPath("bin/vellum-archive"),
+                   {"import", "--db", m_archive.DatabasePath(), "--item", "Plant/Kiln", samples, events}, {},
+                   {.mergeErrors = true});
+    ASSERT_EQ(import.exitCode, 0) << import.output.toStdString();
+    EXPECT_THAT(import.output.toStdString(), HasSubstr("Attributes added to Plant/Kiln: TT-900, TT-900 Trend, "
+                                                       "TAH-900.\n"));
 
     // Everyone may see and read them, and a new connection finds them.
     const auto operatorConnection = m_archive.Connect("operator");

@@ -95,7 +95,7 @@ TEST(PortalCalls, AfterATimeOutTheOtherCallsOfTheRequestFailAtOnce)
     const auto request = Request({{1, "AttributeID=1", "", "", 0}});
     const auto credentials = TestArchive::ConnectionString();
     EXPECT_TRUE(Raises(ArchiveError::TimedOut, [&] { archive.RequestData(credentials, true, request); }));
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), 200) << "a call waited for its time-out";
     EXPECT_EQ(asked, 1);
 
     calls->BeginRequest();

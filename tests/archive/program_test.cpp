@@ -2,6 +2,7 @@
 
 #include "archive/server/setup.h"
 #include "platform/http/client.h"
+#include "tests/support/common/child_program.h"
 #include "tests/support/common/paths.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int Patience = 120000;
+constexpr std::chrono::milliseconds Patience = 120s;
 
 class Program : public testing::Test
 {
@@ -30,24 +31,17 @@ protected:
         QString output;
     };
 
-    Program()
-    {
-        qunsetenv("VELLUM_SAMPLE_PASSWORD");
-        m_server.setWorkingDirectory(m_folder.path());
-    }
+    Program() { qunsetenv("VELLUM_SAMPLE_PASSWORD"); }
 
     ~Program() override { Kill(); }
 
     Outcome Run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) const
     {
-        QProcess process;
-        process.setWorkingDirectory(m_folder.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(Patience)) << program;
-        return {process.exitCode(), process.readAll()};
+        ChildProgram process(program, arguments, {.workingDirectory = m_folder.path(), .mergeErrors = true});
+        process.Write(input);
+        process.CloseInput();
+        EXPECT_TRUE(process.WaitForFinished(Patience)) << program;
+        return {process.ExitCode(), process.TakeOutput()};
     }
 
     Outcome Archive(const QString& arguments, const QByteArray& input = {}) const
@@ -64,20 +58,25 @@ protected:
     // Gives the address.
     QString Serve(const QStringList& options = {}, const QString& database = "archive.db")
     {
-        m_server.start(BuildPath("bin/vellum-archive"),
-                       QStringList{"serve", "--db", database, "--listen", "0"} + options);
-        EXPECT_TRUE(m_server.waitForReadyRead(Patience));
-        return QString(m_server.readLine()).section("listening on ", 1).trimmed();
+        m_server.reset();
+        m_server.emplace(BuildPath("bin/vellum-archive"),
+                         QStringList{"serve", "--db", database, "--listen", "0"} + options,
+                         ChildProgram::Options{.workingDirectory = m_folder.path()});
+        const auto line = m_server->ReadLine(Patience);
+        EXPECT_FALSE(line.isEmpty()) << "the archive did not say where it listens";
+        return QString(line).section("listening on ", 1).trimmed();
     }
 
     void Kill()
     {
-        m_server.kill();
-        m_server.waitForFinished(Patience);
+        if (m_server) {
+            m_server->Kill();
+            EXPECT_TRUE(m_server->WaitForFinished(Patience));
+        }
     }
 
     QTemporaryDir m_folder;
-    QProcess m_server;
+    std::optional<ChildProgram> m_server;
     QRXConnection m_connection;
 };
 
@@ -95,10 +94,10 @@ TEST_F(Program, AcknowledgedSaveSurvivesAKill)
     EXPECT_EQ(Archive("passwd --db archive.db engineer", "a new, long one\n").exitCode, 0);
     m_connection.Connect("LMWTesting,engineer,0,a new, long one", Serve());
     EXPECT_TRUE(ItemAt(m_connection, "Favorites/Kept")->IsGroup());
-    m_server.terminate();
-    ASSERT_TRUE(m_server.waitForFinished(Patience));
-    EXPECT_EQ(m_server.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_server.exitCode(), 0);
+    m_server->Terminate();
+    ASSERT_TRUE(m_server->WaitForFinished(Patience));
+    EXPECT_TRUE(m_server->ExitedNormally());
+    EXPECT_EQ(m_server->ExitCode(), 0);
 }
 
 // An import holds the store for writing from before the archive starts, and longer than a statement waits by itself
@@ -122,12 +121,12 @@ TEST_F(Program, SimulatorWaitsQuietlyBesideALongImport)
     }
     QElapsedTimer timer;
     timer.start();
-    while (latest() < released && timer.elapsed() < Patience)
+    while (latest() < released && timer.elapsed() < Patience.count())
         std::this_thread::sleep_for(50ms);
     EXPECT_GE(latest(), released);
-    m_server.terminate();
-    ASSERT_TRUE(m_server.waitForFinished(Patience));
-    EXPECT_EQ(m_server.readAllStandardError(), "");
+    m_server->Terminate();
+    ASSERT_TRUE(m_server->WaitForFinished(Patience));
+    EXPECT_EQ(m_server->TakeErrors(), "");
 }
 
 TEST_F(Program, MistakeGetsOneClearLine)

@@ -1,9 +1,8 @@
 #include "platform/http/client.h"
+#include "tests/support/common/child_program.h"
 #include "tests/support/common/paths.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_site.h"
-
-#include <QProcess>
 
 using namespace std::chrono_literals;
 
@@ -20,12 +19,18 @@ struct Outcome
 
 Outcome RunServer(const QStringList& arguments, const QByteArray& input = {})
 {
-    QProcess program;
-    program.start(BuildPath("bin/vellum-server"), arguments);
-    program.write(input);
-    program.closeWriteChannel();
-    program.waitForFinished();
-    return {program.exitCode(), program.readAllStandardError()};
+    const auto outcome = RunProgram(BuildPath("bin/vellum-server"), arguments, input);
+    return {outcome.exitCode, outcome.errors};
+}
+
+// Gives the address that it listens on, from the line that ends in it and a full stop.
+QString Listen(ChildProgram& server)
+{
+    const QString line = server.ReadLine();
+    EXPECT_FALSE(line.isEmpty()) << "the server did not say where it listens";
+    auto address = line.section(' ', -1).trimmed();
+    address.chop(1);
+    return address;
 }
 
 } // namespace
@@ -46,16 +51,14 @@ TEST(ServerProgram, SetsUpAFolderAndServesIt)
     for (const auto* secret : {"VellumSvr.ini", "VellumSvr.key"})
         EXPECT_FALSE(QFile::permissions(folder.PathOf(secret)) & (QFile::ReadGroup | QFile::ReadOther)) << secret;
 
-    QProcess server;
-    server.start(BuildPath("bin/vellum-server"), {"--app", app, "--listen", "127.0.0.1:0"});
-    ASSERT_TRUE(server.waitForReadyRead());
-    PageClient visitor(QString(server.readLine()).section(' ', -1).trimmed().chopped(1));
+    ChildProgram server(BuildPath("bin/vellum-server"), {"--app", app, "--listen", "127.0.0.1:0"});
+    PageClient visitor(Listen(server));
     EXPECT_NE(visitor.LogIn("engineer", TestArchive::Password, true).SetCookie("login"), "");
     EXPECT_TRUE(visitor.Get("/").text.contains("Engineers only"));
 
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished());
-    EXPECT_TRUE(server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0);
+    server.Terminate();
+    ASSERT_TRUE(server.WaitForFinished());
+    EXPECT_TRUE(server.ExitedNormally() && server.ExitCode() == 0);
 }
 
 TEST(ServerProgram, LimitsTheConnectionsOfOneAddress)
@@ -65,16 +68,14 @@ TEST(ServerProgram, LimitsTheConnectionsOfOneAddress)
     ASSERT_EQ(RunServer({"init", "--app", app, "--server", "elsewhere", "--project", TestArchive::Project}).exitCode,
               0);
     folder.Set("Settings", "ConnectionsPerAddress", "1");
-    QProcess server;
-    server.start(BuildPath("bin/vellum-server"), {"--app", app, "--listen", "127.0.0.1:0"});
-    ASSERT_TRUE(server.waitForReadyRead());
-    const auto url = QString(server.readLine()).section(' ', -1).trimmed().chopped(1);
+    ChildProgram server(BuildPath("bin/vellum-server"), {"--app", app, "--listen", "127.0.0.1:0"});
+    const auto url = Listen(server);
 
     http::Client first(url, 30s);
     EXPECT_EQ(first.Send({"GET", "/nothing.txt"}).status, http::Status::NotFound);
     EXPECT_TRUE(Raises(http::ClientError::Broken, [&] { http::Client(url, 30s).Send({}); }));
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished());
+    server.Terminate();
+    ASSERT_TRUE(server.WaitForFinished());
 }
 
 TEST(ServerProgram, AnswersAMistakeWithOneLine)

@@ -4,6 +4,7 @@
 #include "archive/protocol/calls.h"
 #include "archive/protocol/wire.h"
 #include "archive/sample/sample_plant.h"
+#include "archive/server/accounts.h"
 #include "archive/server/service.h"
 #include "archive/server/setup.h"
 #include "platform/http/listener.h"
@@ -179,6 +180,16 @@ void UseThePortal(const QString& server)
 
 } // namespace
 
+// Permissions that let the operator, or a group of its, write, change or manage something.
+const QByteArray OperatorMayChange =
+    QStringLiteral("SELECT count(*) FROM (SELECT account_id, rights FROM item_permissions "
+                   "UNION ALL SELECT account_id, rights FROM attribute_permissions) WHERE rights & %1 AND account_id "
+                   "IN (SELECT %2 UNION SELECT id FROM accounts WHERE name = 'operator' UNION "
+                   "SELECT group_id FROM memberships JOIN accounts ON id = account_id WHERE name = 'operator')")
+        .arg(RightWrite | RightModify | RightManage)
+        .arg(archive::EveryoneID)
+        .toUtf8();
+
 // An input is a byte for the kind of call, a byte for the account, and the call.
 TEST(Fuzz, Calls)
 {
@@ -216,7 +227,8 @@ TEST(Fuzz, Calls)
                            "SELECT items.id FROM items JOIN tree ON parent_id = tree.id AND tree.id IN "
                            "(SELECT id FROM items WHERE is_group)) SELECT count(*) FROM items WHERE id NOT IN tree"),
             0);
-        if (++changes % 10 == 0)
+        // The operator only reads while nothing gives it more; a change that does would let its calls change things.
+        if (++changes % 10 == 0 || archive.Number(OperatorMayChange.constData()) > 0)
             archive.Reset();
     });
 }

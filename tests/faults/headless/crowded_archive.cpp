@@ -138,6 +138,89 @@ int CallAndDrop(const QByteArray& source, const QString& server, const QByteArra
     return error ? 0 : status;
 }
 
+// A call to read data as it travels, with its head.
+QByteArray ReadDataRequest(const QString& server, const QByteArray& body)
+{
+    return QByteArray("POST ") + CallPrefix + ReadData::Path + " HTTP/1.1\r\nHost: " + server.toLatin1()
+         + "\r\nContent-Type: " + ContentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+         + body;
+}
+
+// A user who may read asks for the first million samples (16 MB).
+QByteArray ReadMillionSamples(const QString& server)
+{
+    const Credentials reader{TestArchive::Project, "operator", TestArchive::Password};
+    const std::vector<NamedValue> window = {{"Start", FirstSample}, {"End", FirstSample + 999'999 * 1000ms}};
+    return ReadDataRequest(server, Encode(reader, ReadData{false, {{sample::SteamPressureTrend, "A", window}}}));
+}
+
+// What a reader at a fixed pace got of its answer.
+struct PacedRead
+{
+    int status = 0;
+    qint64 bodyBytes = 0; // of the answer's body, which has `length` bytes
+    qint64 length = -1;
+    bool closed = false; // before it had all of it
+    bool Whole() const { return status == 200 && bodyBytes == length; }
+};
+
+// Sends one request from `source` and takes its answer at `rate` bytes a second, as a link of that speed would, with a
+// receive window of such a link, until it has all of it, the connection is closed, or `limit` has passed.
+PacedRead ReadAtPace(const QByteArray& source, const QString& server, const QByteArray& request, qint64 rate,
+                     std::chrono::milliseconds limit)
+{
+    PacedRead read;
+    int socket = -1;
+    if (const auto error = Attempt([&] { socket = ConnectFrom(source, server); })) {
+        ADD_FAILURE() << error->what();
+        return read;
+    }
+    const auto closing = qScopeGuard([&] { ::close(socket); });
+    const int window = 64 << 10;
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    ::send(socket, request.constData(), request.size(), MSG_NOSIGNAL);
+
+    QByteArray head;
+    qint64 taken = 0;
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<char> buffer(1 << 16);
+    while (!timer.hasExpired(limit.count()) && (read.length < 0 || read.bodyBytes < read.length)) {
+        const qint64 allowed = std::min<qint64>(rate * timer.elapsed() / 1000 - taken, std::ssize(buffer));
+        if (allowed <= 0) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        pollfd polled{.fd = socket, .events = POLLIN};
+        if (::poll(&polled, 1, 100) <= 0)
+            continue;
+        const auto got = ::recv(socket, buffer.data(), allowed, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (got <= 0) {
+            read.closed = true;
+            break;
+        }
+        taken += got;
+        if (read.length >= 0) {
+            read.bodyBytes += got;
+            continue;
+        }
+        head.append(buffer.data(), got);
+        if (const auto end = head.indexOf("\r\n\r\n"); end >= 0) {
+            read.status = head.split(' ').value(1).toInt();
+            for (const auto& line : head.first(end).split('\n')) {
+                if (line.toLower().startsWith("content-length:"))
+                    read.length = line.mid(15).trimmed().toLongLong();
+            }
+            read.bodyBytes = head.size() - end - 4;
+            if (read.length < 0)
+                break;
+        }
+    }
+    return read;
+}
+
 // A caller that asks for a large answer from an address of its own and then takes it a few bytes at a time. Its
 // connection takes no more than the system must let it, so that the answer waits in the archive.
 class SlowReader
@@ -176,7 +259,7 @@ private:
             ADD_FAILURE() << error->what();
             return;
         }
-        const auto whole = CallRequest(ReadData::Path, m_server, m_request);
+        const auto whole = ReadDataRequest(m_server, m_request);
         ::send(m_socket, whole.constData(), whole.size(), MSG_NOSIGNAL);
     }
 
@@ -417,6 +500,54 @@ TEST(Crowd, SmallCalls)
     trial.Note(busy, "refused as busy");
     trial.Note(failed, "failed otherwise");
     trial.Note(askedAgain, "times a slow reader was cut and asked again");
+    server.kill();
+    server.waitForFinished();
+}
+
+// One user on a slow link, 40 KiB/s, reads a million samples (16 MB) from 127.0.8.6, with nobody else reading. The
+// answer takes nearly seven minutes at that pace; after 40 s it must still be coming.
+TEST(Crowd, SlowLink)
+{
+    constexpr qint64 Rate = 40 << 10;
+    constexpr auto Length = 40s;
+    QProcess server;
+    const auto address = Serve(server, TenMillionSamples());
+    const auto request = ReadMillionSamples(address);
+
+    Trial trial;
+    const auto read = ReadAtPace("127.0.8.6", address, request, Rate, Length);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_FALSE(read.closed) << "the answer was cut after " << read.bodyBytes << " bytes";
+    // Most of what the link could carry, whatever the rounds of the machine.
+    EXPECT_GT(read.bodyBytes, Rate * std::chrono::seconds(Length).count() / 2);
+    trial.Note(read.bodyBytes, "bytes taken in 40 s");
+    trial.Note(read.length, "bytes in the answer");
+    trial.Note(read.closed ? 1 : 0, "times cut");
+    server.kill();
+    server.waitForFinished();
+}
+
+// Eight users behind one address, 127.0.8.7, as behind a plant's NAT, each read a million samples at once, four of
+// them at 512 KiB/s and four at 1 MiB/s. Together they need some 32 million of the 40 million cells.
+TEST(Crowd, OneAddress)
+{
+    constexpr int Users = 8;
+    QProcess server;
+    const auto address = Serve(server, TenMillionSamples());
+    const auto request = ReadMillionSamples(address);
+
+    Trial trial;
+    std::atomic<int> answered = 0, busy = 0, cut = 0;
+    trial.InParallel(Users, [&](int user, Dice&) {
+        const qint64 rate = (user % 2 == 0 ? 512 : 1024) << 10;
+        const auto read = ReadAtPace("127.0.8.7", address, request, rate, 90s);
+        EXPECT_TRUE(read.Whole()) << "user " << user << ": status " << read.status << ", " << read.bodyBytes << " of "
+                                  << read.length << " bytes" << (read.closed ? ", cut" : "");
+        ++(read.Whole() ? answered : read.status == 503 ? busy : cut);
+    });
+    trial.Note(answered, "of 8 answered");
+    trial.Note(busy, "refused as busy");
+    trial.Note(cut, "cut or unanswered");
     server.kill();
     server.waitForFinished();
 }

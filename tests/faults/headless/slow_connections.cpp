@@ -41,6 +41,18 @@ constexpr int BodySize = 1000;
 // Until the end of its body: 10 s after its head, which came at once, with some allowance for the servers' rounds.
 constexpr auto LongestBody = 12s;
 
+// 10,000 idle connections from the same 40 hosts hold a server full while newcomers come at 2,500 a second, from 25
+// hosts of their own; meanwhile three uploads of a megabyte each go at 200 KiB/s from a host of their own.
+constexpr int IdleConnections = BodyAttackers * BodiesPerAttacker;
+constexpr int NewcomersPerSecond = 2500;
+constexpr int NewcomerHosts = 25;
+constexpr int Uploads = 3;
+constexpr qint64 UploadSize = 1'000'000;
+constexpr qint64 UploadRate = 200 << 10;
+constexpr auto UploadPatience = 30s;
+// A call of the archive that the uploads' bytes do not make, so that they are answered that it is bad.
+constexpr char UploadPath[] = "/archive/1/ReadCatalogue";
+
 // Ordinary visitors come from 127.0.5.1 on, at most 100 from any one host.
 constexpr auto VisitorPatience = 2s;
 constexpr int CrowdSize = 1000;
@@ -133,6 +145,8 @@ struct Answer
     bool answered; // a whole answer below 500 came in time
     Clock::duration wait;
     QByteArray firstLine;
+    bool upload = false;
+    qint64 bodySent = 0; // of an upload, what the server took
 };
 
 // The driver's own connections, without an HTTP library, so that they can be as slow as they like. One thread.
@@ -170,16 +184,27 @@ public:
         Open({.kind = Kind::Trickle, .target = target, .source = source, .body = true});
     }
 
+    // One that opens and sends nothing, and opens again when it is closed.
+    void Hold(Target target, quint32 source)
+    {
+        Open({.kind = Kind::Trickle, .target = target, .source = source, .idle = true});
+    }
+
+    // One that sends a head and then a body of `size` bytes at `rate` bytes a second, and waits for the whole answer.
+    void Upload(Target target, quint32 source, qint64 size, qint64 rate, Clock::duration patience)
+    {
+        Ask(target, source, patience,
+            QByteArray("POST ") + UploadPath
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n"
+                  "Content-Length: "
+                + QByteArray::number(size) + "\r\n\r\n",
+            size, rate);
+    }
+
     // One that sends a whole request and waits for the whole answer.
     void Visit(Target target, quint32 source, Clock::duration patience)
     {
-        const auto now = Clock::now();
-        Open({.kind = Kind::Visitor,
-              .target = target,
-              .source = source,
-              .opened = now,
-              .deadline = now + patience,
-              .pending = RequestFor(target, "close")});
+        Ask(target, source, patience, RequestFor(target, "close"));
     }
 
     // Serves every connection until that time, or until no visitor waits any more if `untilAnswered`.
@@ -196,6 +221,8 @@ public:
             KeepTime();
         }
     }
+
+    int Waiting() const { return m_visitors; }
 
     // Takes the visitors' answers that have come since the last call.
     std::vector<Answer> TakeAnswers() { return std::exchange(m_answers, {}); }
@@ -229,8 +256,26 @@ private:
         QByteArray received;
         int lines = 0;
         bool connected = false;
-        bool body = false; // a trickle that sends its head at once, and then its body a byte at a time
+        bool body = false;   // a trickle that sends its head at once, and then its body a byte at a time
+        bool idle = false;   // a trickle that sends nothing at all
+        qint64 bodyLeft = 0; // of an upload, still to send at `rate` bytes a second
+        qint64 rate = 0;
+        qint64 bodySent = 0;
     };
+
+    void Ask(Target target, quint32 source, Clock::duration patience, QByteArray head, qint64 bodyLeft = 0,
+             qint64 rate = 0)
+    {
+        const auto now = Clock::now();
+        Open({.kind = Kind::Visitor,
+              .target = target,
+              .source = source,
+              .opened = now,
+              .deadline = now + patience,
+              .pending = std::move(head),
+              .bodyLeft = bodyLeft,
+              .rate = rate});
+    }
 
     void Open(Link link)
     {
@@ -270,6 +315,8 @@ private:
                     SendLine(link, "POST /?slow HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
                                    "Content-Length: "
                                        + QByteArray::number(BodySize) + "\r\n\r\nx");
+                else if (link.kind == Kind::Trickle && link.idle)
+                    link.deadline = Clock::time_point::max();
                 else if (link.kind == Kind::Trickle)
                     SendLine(link, QByteArray("GET /?slow HTTP/1.1\r\n"));
             }
@@ -317,6 +364,8 @@ private:
         const auto now = Clock::now();
         std::vector<int> late;
         for (auto& [socket, link] : m_links) {
+            if (link.bodyLeft > 0 && link.connected && link.pending.size() < 65536)
+                SendBody(socket, link, now);
             if (now < link.deadline || (!link.connected && link.kind == Kind::Trickle))
                 continue;
             if (link.kind == Kind::Visitor) {
@@ -333,11 +382,25 @@ private:
         for (const auto& comeback : std::exchange(m_comebacks, {})) {
             if (now < comeback.at)
                 m_comebacks.push_back(comeback);
+            else if (comeback.idle)
+                Hold(comeback.target, comeback.source);
             else if (comeback.body)
                 TrickleBody(comeback.target, comeback.source);
             else
                 Trickle(comeback.target, comeback.source);
         }
+    }
+
+    // As much more of an upload's body as its pace allows by now.
+    void SendBody(int socket, Link& link, Clock::time_point now)
+    {
+        const qint64 due = std::min(link.bodySent + link.bodyLeft, link.rate * Milliseconds(now - link.opened) / 1000);
+        if (due <= link.bodySent)
+            return;
+        link.pending += QByteArray(due - link.bodySent, 'u');
+        link.bodyLeft -= due - link.bodySent;
+        link.bodySent = due;
+        Flush(socket, link);
     }
 
     void Close(int socket, Link& link)
@@ -348,7 +411,9 @@ private:
             const auto firstLine = link.received.left(link.received.indexOf('\r'));
             const int status = firstLine.split(' ').value(1).toInt();
             const bool whole = link.received.contains("\r\n\r\n") && now < link.deadline;
-            m_answers.push_back({link.target, whole && status >= 100 && status < 500, now - link.opened, firstLine});
+            m_answers.push_back({link.target,
+                                 whole && status >= 100 && status<500, now - link.opened, firstLine, link.rate> 0,
+                                 link.bodySent - link.pending.size()});
         } else {
             --m_trickles;
             // One that is closed at once was never taken, and comes back a little later.
@@ -359,7 +424,7 @@ private:
                 ++m_closedTrickles;
                 m_longestKept = std::max(m_longestKept, now - link.opened);
             }
-            m_comebacks.push_back({refused ? now + RefusalTime : now, link.target, link.source, link.body});
+            m_comebacks.push_back({refused ? now + RefusalTime : now, link.target, link.source, link.body, link.idle});
         }
         epoll_ctl(m_poll, EPOLL_CTL_DEL, socket, nullptr);
         ::close(socket);
@@ -372,6 +437,7 @@ private:
         Target target;
         quint32 source;
         bool body;
+        bool idle;
     };
 
     std::array<quint16, TargetCount> m_ports;
@@ -530,6 +596,60 @@ TEST(Load, Visitors)
     trial.Note(failures.at(Archive), "unanswered by the archive");
     trial.Note(failures.at(Pages), "unanswered by the page server");
     trial.Note(Milliseconds(slowest), "ms for the slowest");
+}
+
+// While 10,000 idle connections from 40 hosts fill the archive and newcomers come at 2,500 a second, each making room
+// for itself, three uploads of a megabyte go at 200 KiB/s.
+TEST(Load, Uploads)
+{
+    const Servers servers;
+    Connections connections(servers.Ports());
+    for (int connection = 0; connection < IdleConnections; ++connection)
+        connections.Hold(Archive, Host(4, 1 + connection / BodiesPerAttacker));
+    connections.Pump(Clock::now() + 2s);
+
+    Trial trial;
+    int rounds = 0, uploads = 0, uploaded = 0, newcomers = 0, newcomersAnswered = 0;
+    qint64 newcomersSent = 0;
+    Clock::duration slowest{};
+    QStringList failures;
+    while (trial.Next()) {
+        ++rounds;
+        const auto start = Clock::now();
+        for (int upload = 0; upload < Uploads; ++upload)
+            connections.Upload(Archive, Host(5, 250 + upload), UploadSize, UploadRate, UploadPatience);
+        int sent = 0;
+        for (auto now = start; connections.Waiting() > 0 && now < start + UploadPatience + 2s; now = Clock::now()) {
+            for (const auto due = NewcomersPerSecond * Milliseconds(now - start) / 1000; sent < due; ++sent)
+                connections.Visit(Archive, Host(5, 10 + sent % NewcomerHosts), VisitorPatience);
+            connections.Pump(now + 5ms);
+            for (const auto& answer : connections.TakeAnswers()) {
+                if (!answer.upload) {
+                    ++newcomers;
+                    newcomersAnswered += answer.answered ? 1 : 0;
+                    continue;
+                }
+                ++uploads;
+                uploaded += answer.answered ? 1 : 0;
+                slowest = std::max(slowest, answer.wait);
+                if (!answer.answered && failures.size() < 10)
+                    failures << QString("an upload was answered '%1' after %2 ms and %3 bytes")
+                                    .arg(answer.firstLine)
+                                    .arg(Milliseconds(answer.wait))
+                                    .arg(answer.bodySent);
+            }
+        }
+        newcomersSent += sent;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ");
+    EXPECT_EQ(uploads, rounds * Uploads) << "some uploads were never answered";
+    EXPECT_GT(newcomersAnswered, 0);
+    trial.Note(uploaded,
+               qPrintable(QString("of %1 uploads answered, slowest in %2 ms").arg(uploads).arg(Milliseconds(slowest))));
+    trial.Note(newcomersSent, "newcomers");
+    trial.Note(newcomersAnswered, "of them answered");
+    trial.Note(connections.OpenTrickles(), "idle connections open at the end");
+    trial.Note(connections.ClosedTrickles(), "closed by the archive");
 }
 
 } // namespace vellum::test

@@ -113,13 +113,18 @@ TEST(Fuzz, Periods)
 TEST(Fuzz, Cookies)
 {
     using namespace webserver;
-    const Corpus corpus{{"username=engineer&password=" + EncryptString("secret", 777).toUtf8(), "00FFa0", "a=b+%C3%A4"},
+    // A name that is only a byte order mark was once dropped on its way back.
+    const Corpus corpus{{"username=engineer&password=" + EncryptString("secret", 777).toUtf8(), "00FFa0", "a=b+%C3%A4",
+                         "\xEF\xBB\xBF="},
                         {"&", "=", "%", "%00", "+", "FF", "password="}};
     Fuzz(corpus, [](const QByteArray& input) {
         const auto key = static_cast<qint32>(qHash(input, 0));
         const auto values = pages::DecodeValues(input);
         const auto encoded = pages::EncodeValues(values);
-        EXPECT_EQ(pages::DecodeValues(encoded).size(), values.size());
+        const auto decoded = pages::DecodeValues(encoded);
+        ASSERT_EQ(decoded.size(), values.size());
+        for (qsizetype at = 0; at < values.size(); ++at)
+            EXPECT_TRUE(decoded[at].name == values[at].name && decoded[at].value == values[at].value) << at;
         EXPECT_FALSE(encoded.contains(';') || encoded.contains('\n'));
 
         const auto plain = QString::fromLatin1(input);

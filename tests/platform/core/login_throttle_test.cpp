@@ -122,7 +122,7 @@ TEST_F(Throttle, ChecksAtOnceNoMoreThanTheFailuresLeftAndLetsTheOthersWait)
 
 TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
 {
-    LoginThrottle throttle({.longestQueue = 50ms});
+    LoginThrottle throttle({.longestQueue = 500ms});
     std::vector<std::unique_ptr<LoginTicket>> checking;
     for (int check = 0; check < 5; ++check)
         checking.push_back(std::make_unique<LoginTicket>(throttle, "a"));
@@ -135,7 +135,7 @@ TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
     waited.start();
     const LoginTicket impatient(throttle, "a", std::chrono::steady_clock::now());
     EXPECT_TRUE(impatient.Crowded());
-    EXPECT_LT(waited.elapsed(), 50);
+    EXPECT_LT(waited.elapsed(), 500);
 
     // Checks that were not decided, as when the archive was not there, count for nothing too.
     checking.clear();

@@ -8,6 +8,8 @@
 #include <QSemaphore>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 using namespace std::chrono_literals;
 
@@ -50,20 +52,26 @@ TEST(HandlerPool, RunsQuickJobsNoMoreAtOnceThanMayWork)
     Concurrency concurrency;
     QSemaphore done;
     constexpr int Jobs = 40;
+    // A job that the system keeps from running for half a round, on a busy machine, may rightly be taken for one that
+    // waits, and another may begin beside it.
+    std::atomic<int> heldUp = 0;
     {
         HandlerPool pool(16, 2);
         for (int job = 0; job < Jobs; ++job) {
             ASSERT_TRUE(pool.Post([&](bool) {
+                QElapsedTimer timer;
+                timer.start();
                 concurrency.Enter();
                 std::this_thread::sleep_for(1ms);
                 concurrency.Leave();
+                heldUp += timer.elapsed() >= HandlerPool::Round.count() / 2 ? 1 : 0;
                 done.release();
             }));
         }
         ASSERT_TRUE(done.tryAcquire(Jobs, 10000));
     }
-    // One more at most, for a job that the system kept from running for a whole round.
-    EXPECT_LE(concurrency.most, 3);
+    // One more at most besides, for a job that the system kept from running for a whole round before it began.
+    EXPECT_LE(concurrency.most, 3 + heldUp) << heldUp << " held up";
     EXPECT_GE(concurrency.most, 1);
 }
 
@@ -118,9 +126,10 @@ TEST(HandlerPool, CancelsTheJobsThatWaitWhenItStops)
 
 TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
 {
+    constexpr auto IdleTime = 1000ms;
     QSemaphore gate;
     QSemaphore entered;
-    HandlerPool pool(8, 2, 500ms);
+    HandlerPool pool(8, 2, IdleTime);
     const QSemaphoreReleaser openAtTheEnd(gate, 8);
     const auto wait = [&](int jobs) {
         for (int job = 0; job < jobs; ++job) {
@@ -134,22 +143,38 @@ TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
     for (int crowd = 0; crowd < 2; ++crowd) {
         ASSERT_TRUE(wait(6)) << crowd;
         EXPECT_EQ(HandlerThreads(), 6);
+        QElapsedTimer sinceIdle;
+        sinceIdle.start();
         gate.release(6);
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(IdleTime / 5);
         EXPECT_EQ(HandlerThreads(), 6) << "threads were given back before they had been idle for long";
         // A quick job now and then, as after a crowd, goes to a thread that has just worked, so the others stay idle.
-        std::atomic<int> ran = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (int job = 0; !timer.hasExpired(2000) && HandlerThreads() > 2; ++job) {
-            pool.Post([&](bool cancelled) { ran += cancelled ? 0 : 1; });
+        // Each is over before the next, so that no two could need two threads.
+        std::mutex mutex;
+        std::set<std::thread::id> ranOn;
+        QSemaphore ran;
+        int jobs = 0;
+        for (; jobs < 300 && HandlerThreads() > 2; ++jobs) {
+            pool.Post([&](bool cancelled) {
+                if (!cancelled) {
+                    const std::lock_guard lock(mutex);
+                    ranOn.insert(std::this_thread::get_id());
+                }
+                ran.release();
+            });
+            ASSERT_TRUE(ran.tryAcquire(1, 5000)) << "a quick job did not run";
             std::this_thread::sleep_for(20ms);
         }
         EXPECT_EQ(HandlerThreads(), 2) << crowd;
-        EXPECT_GT(timer.elapsed(), 200) << crowd;
-        std::this_thread::sleep_for(700ms);
+        EXPECT_GE(sinceIdle.elapsed(), IdleTime.count()) << crowd;
+        EXPECT_GT(jobs, 1) << crowd;
+        const auto threadsThatRan = [&] {
+            const std::lock_guard lock(mutex);
+            return ranOn.size();
+        }();
+        EXPECT_EQ(threadsThatRan, 1u) << "quick jobs went round the idle threads and kept them";
+        std::this_thread::sleep_for(IdleTime + IdleTime / 5);
         EXPECT_EQ(HandlerThreads(), 2) << "the base was given back too";
-        EXPECT_GT(ran, 10);
     }
 }
 
@@ -168,11 +193,12 @@ TEST(HandlerPool, ByDefaultGivesBackAThreadThatHasBeenIdleForHalfAMinute)
     }
     ASSERT_TRUE(entered.tryAcquire(3, 5000));
     ASSERT_EQ(HandlerThreads(), 3);
-    gate.release(3);
+    // Before the threads can be idle, so that however late this thread runs, their idle time is timed whole.
     QElapsedTimer idle;
     idle.start();
+    gate.release(3);
     EXPECT_TRUE(WaitUntil([] { return HandlerThreads() == 1; }, 60s)) << "threads were kept for a minute";
-    EXPECT_GE(idle.elapsed(), 29'900) << "threads were given back before half a minute";
+    EXPECT_GE(idle.elapsed(), 30'000) << "threads were given back before half a minute";
 }
 
 } // namespace vellum::test

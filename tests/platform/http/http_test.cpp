@@ -1,4 +1,5 @@
 #include "platform/core/event_log.h"
+#include "platform/http/answer_hold.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client.h"
 #include "platform/http/listener.h"
@@ -11,6 +12,7 @@
 #include <QSemaphore>
 
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -190,14 +192,11 @@ TEST(Http, StopsWhileItsThreadsAreAtWork)
 {
     const auto openFiles = [] { return QDir("/proc/self/fd").count(); };
     const auto filesBefore = openFiles();
-    const QDeadlineTimer deadline(5s);
-    int stopped = 0;
-    for (; !deadline.hasExpired(); ++stopped) {
+    for (int stop = 0; stop < 1000; ++stop) {
         const Listener listener({}, Echo);
         Client client(UrlOf(listener), 30s);
-        EXPECT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok);
+        ASSERT_EQ(client.Send({"GET", "/", {}, {}}).status, Status::Ok) << stop;
     }
-    EXPECT_GT(stopped, 100);
     EXPECT_EQ(openFiles(), filesBefore) << "a listening socket was left open";
 }
 
@@ -241,7 +240,9 @@ TEST(Http, ABlockedHandlerHoldsUpOnlyItsOwnCaller)
 TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
 {
     std::atomic<int> gone = -1;
+    std::atomic<bool> began = false;
     const Listener listener({}, [&](const Request& request) {
+        began = true;
         QDeadlineTimer patience(request.Path() == "/leaving" ? 5000 : 300);
         while (!request.senderGone() && !patience.hasExpired())
             std::this_thread::sleep_for(5ms);
@@ -253,10 +254,12 @@ TEST(Http, TellsAHandlerWhetherItsSenderIsStillThere)
     EXPECT_EQ(gone, 0) << "a caller that waits was taken to have gone";
 
     gone = -1;
+    began = false;
     {
         RawConnection leaving(listener);
         leaving.Send("GET /leaving HTTP/1.1\r\nHost: test\r\n\r\n");
-        std::this_thread::sleep_for(50ms);
+        // It leaves once its request is being handled.
+        ASSERT_TRUE(WaitUntil([&] { return began.load(); }, 10s));
     }
     EXPECT_TRUE(WaitUntil([&] { return gone >= 0; }, 10s));
     EXPECT_EQ(gone, 1) << "the handler did not see that its caller had gone";
@@ -400,22 +403,27 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         QByteArray head;
         QByteArray piece; // every 50 ms
         qint64 earliest;
-        qint64 latest; // ms after the head, or 0 when the body comes in time
+        qint64 latest; // ms after the head was sent, or 0 when the body comes in time
     };
     const QByteArray post = "POST / HTTP/1.1\r\nHost: test\r\n";
     for (const auto& [what, head, piece, earliest, latest] : {
-             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 250, 1000},
-             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 250, 1000},
-             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2250, 3000},
+             Case{"a small body", post + "Content-Length: 100\r\n\r\n", "x", 300, 1000},
+             Case{"a body in chunks", post + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 300, 1000},
+             Case{"a large body", post + "Content-Length: 8000\r\n\r\n", "x", 2300, 3000},
              Case{"a large body at the rate", post + "Content-Length: 8000\r\n\r\n", QByteArray(400, 'x'), 0, 0},
          }) {
         RawConnection slow(listener);
-        slow.Send(head);
+        // Before the head goes, so that the listener's time for the body cannot have begun earlier.
         QElapsedTimer timer;
         timer.start();
+        slow.Send(head);
         if (latest == 0) {
-            for (int piece = 0; piece < 20; ++piece, std::this_thread::sleep_for(50ms))
+            // Twice the rate, each piece at its time from the head, so that a late one does not make the next late.
+            const auto start = std::chrono::steady_clock::now();
+            for (int piece = 0; piece < 20; ++piece) {
+                std::this_thread::sleep_until(start + piece * 50ms);
                 slow.Send(QByteArray(400, 'x'));
+            }
             EXPECT_EQ(slow.Answer(), 200) << what;
             continue;
         }
@@ -423,7 +431,8 @@ TEST(Http, ClosesAConnectionWhoseBodyComesTooSlowly)
         while (!timer.hasExpired(latest + 2000) && !(closed = slow.IsClosedWithin(50ms)))
             slow.Send(piece);
         EXPECT_TRUE(closed) << what;
-        EXPECT_GE(timer.elapsed(), earliest) << what;
+        // The listener counts in whole milliseconds.
+        EXPECT_GE(timer.elapsed(), earliest - 1) << what;
         EXPECT_LT(timer.elapsed(), latest) << what;
     }
     EXPECT_EQ(RawConnection(listener).Ask(), 200);
@@ -434,59 +443,98 @@ TEST(Http, ByDefaultABodyHasTenSeconds)
 {
     const Listener listener({}, Echo);
     RawConnection slow(listener);
-    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
+    // Before the head goes, so that the listener's ten seconds cannot have begun earlier.
     QElapsedTimer timer;
     timer.start();
+    slow.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
     // A byte a second, so that the connection is never idle for long.
     bool closed = false;
     for (int piece = 0; piece < 20 && !(closed = slow.IsClosedWithin(1s)); ++piece)
         slow.Send("x");
     EXPECT_TRUE(closed) << "a body of 100 bytes was let take 20 s";
-    EXPECT_GE(timer.elapsed(), 9900) << "cut before its ten seconds";
+    // The listener counts in whole milliseconds.
+    EXPECT_GE(timer.elapsed(), 9999) << "cut before its ten seconds";
 }
 
-TEST(Http, CutsAnAnswerWhoseReaderTakesItTooSlowlyAndLetsGoOfIt)
+// A slow link takes its answer at its own pace for as long as that takes; only a reader that takes nothing at all for
+// the stall time is cut, and the answer is let go of then.
+TEST(Http, AnAnswerGoesAtItsReadersPaceAndIsCutOnlyWhenItStalls)
 {
     const QByteArray large(32 << 20, 'x');
     const Listener listener({},
                             [&](const Request&) {
                                 return Response{Status::Ok, {}, large};
                             },
-                            {.answerTime = 300ms, .minimumRate = 8 << 20});
+                            {.minimumRate = 8 << 20, .answerStall = 1s});
+    RawConnection slow(listener, "127.0.0.1", 16 << 10);
+    slow.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    // Far below the rate that a body must keep, for three times the stall time.
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(100ms);
+        slow.Take(16 << 10);
+    }
+    // What the archive keeps for an answer it gives back once the listener has let go of the body, which it does
+    // without the reader taking another byte.
+    EXPECT_FALSE(large.isDetached()) << "the answer was cut after " << slow.Drain() << " bytes";
+    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 10s)) << "a reader that took nothing was kept";
+    EXPECT_TRUE(slow.IsClosedWithin(10s));
+    EXPECT_EQ(RawConnection(listener).Ask(), 200);
+}
+
+// What an answer holds (room in the archive's budget, say) can be asked back by its owner, who sees the reader's pace.
+TEST(Http, CutsAnAnswerWhoseHoldIsReclaimedAndLetsGoOfIt)
+{
+    const QByteArray large(32 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({}, [&](const Request&) {
+        const std::lock_guard lock(holdsMutex);
+        holds.push_back(std::make_shared<AnswerHold>());
+        return Response{Status::Ok, {}, large, holds.back()};
+    });
+    const auto hold = [&](size_t index) {
+        const std::lock_guard lock(holdsMutex);
+        return index < holds.size() ? holds.at(index) : nullptr;
+    };
     RawConnection quick(listener);
     quick.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > large.size(); }, 5s));
-    EXPECT_FALSE(quick.IsClosedWithin(500ms)) << "an answer that was taken at once was cut";
-    EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 2s));
+    ASSERT_TRUE(hold(0));
+    hold(0)->Reclaim();
+    EXPECT_FALSE(quick.IsClosedWithin(1500ms)) << "a hold reclaimed after its answer went cut the next request";
+    EXPECT_EQ(quick.Ask(), 200);
+    EXPECT_TRUE(WaitUntil([&] { return quick.Drain() > 2 * large.size(); }, 5s));
 
     RawConnection stalled(listener, "127.0.0.1", 16 << 10);
     stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
-    // What the archive keeps for an answer it gives back once the listener has let go of the body.
-    EXPECT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 2s));
+    ASSERT_TRUE(WaitUntil([&] { return hold(2) && hold(2)->Pace(); }, 5s)) << "the owner was not told the pace";
+    EXPECT_LT(*hold(2)->Pace(), 8 << 20);
+    hold(2)->Reclaim();
     EXPECT_TRUE(WaitUntil([&] { return large.isDetached(); }, 3s)) << "the cut answer was kept";
-    EXPECT_TRUE(stalled.IsClosedWithin(5s));
+    EXPECT_TRUE(stalled.IsClosedWithin(3s));
     EXPECT_LT(stalled.Drain(), large.size());
 }
 
-// Once an answer has had its time, it is cut when its reader has taken less than 64 KiB a second.
-TEST(Http, CutsAnAnswerWhoseReaderTakesLessThanTheLeastRateByDefault)
+// By default a slow link takes its answer at its own pace: a reader of 40 KiB a second is still reading well past the
+// ten seconds in which an answer once had to go at 64 KiB a second.
+TEST(Http, ByDefaultAnAnswerGoesAtItsReadersPace)
 {
     const QByteArray large(32 << 20, 'x');
-    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; }, {.answerTime = 300ms});
+    const Listener listener({}, [&](const Request&) { return Response{Status::Ok, {}, large}; });
     RawConnection reader(listener, "127.0.0.1", 16 << 10);
     reader.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(reader.HasSomethingWithin(5s));
     // 4 KiB each tenth of a second at most: 40 KiB a second.
     int pieces = 0;
-    while (pieces < 100 && reader.Take(4 << 10)) {
+    while (pieces < 130 && reader.Take(4 << 10)) {
         std::this_thread::sleep_for(100ms);
         ++pieces;
     }
-    EXPECT_LT(pieces, 100) << "a reader of 40 KiB a second was never cut";
+    EXPECT_EQ(pieces, 130) << "a reader of 40 KiB a second was cut";
 }
 
-// Whose answer is being sent is not waiting, however long ago its request came.
-TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
+// Whose answer is being taken is not idle, however long ago its request came.
+TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingTaken)
 {
     const QByteArray large(32 << 20, 'x');
     const Listener listener({},
@@ -501,6 +549,11 @@ TEST(Http, AFullListenerLeavesAnAnswerThatIsBeingSent)
     for (int connection = 0; connection < 10; ++connection)
         idle.push_back(std::make_unique<RawConnection>(listener));
     ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+    // The reader goes on taking a little, more slowly than a body must come, for a few of the listener's rounds.
+    for (int piece = 0; piece < 15; ++piece) {
+        std::this_thread::sleep_for(100ms);
+        reader.Take(4 << 10);
+    }
 
     EXPECT_EQ(RawConnection(listener, "127.0.5.200").Ask(), 200);
     EXPECT_TRUE(WaitUntil(
@@ -555,6 +608,105 @@ TEST(Http, AFullListenerMakesRoomByClosingTheLongestWaiting)
     EXPECT_EQ(busy.Answer(), 200);
 }
 
+// An upload whose bytes keep coming is not what a newcomer to a full listener closes, however long ago it opened.
+TEST(Http, AFullListenerClosesTheIdleBeforeThoseSending)
+{
+    const Listener listener({}, Echo, {.connections = 12, .connectionsPerAddress = 0, .minimumRate = 4000});
+    const QByteArray piece(500, 'u');
+    constexpr int Pieces = 8;
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: " + QByteArray::number(Pieces * piece.size())
+                + "\r\n\r\n" + piece);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    // One after the other, since the network's threads take them in any order.
+    for (int connection = 0; connection < 10; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener));
+    }
+    ASSERT_EQ(idle.back()->Ask(), 200) << "the listener is not as full as the test means it";
+
+    for (int newcomer = 1; newcomer < Pieces; ++newcomer) {
+        std::this_thread::sleep_for(100ms);
+        upload.Send(piece);
+        // Each newcomer waits for the upload's bytes to have come, as the next one would.
+        std::this_thread::sleep_for(20ms);
+        idle.push_back(std::make_unique<RawConnection>(listener, "127.0.5.200"));
+        EXPECT_EQ(idle.back()->Ask(), 200);
+        EXPECT_TRUE(idle.at(newcomer - 1)->IsClosedWithin(2s)) << "newcomer " << newcomer;
+    }
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
+}
+
+// Bytes that keep coming are not enough to be kept: one whose body comes a byte at a time goes before an upload that
+// keeps the pace a body must keep, even when the upload's last byte came earlier.
+TEST(Http, AFullListenerClosesASlowBodyBeforeAnUploadThatKeepsPace)
+{
+    const Listener listener({}, Echo, {.connections = 6, .connectionsPerAddress = 0, .minimumRate = 4000});
+    // Half of it at once keeps it ahead of that pace for some five seconds.
+    RawConnection upload(listener);
+    upload.Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 40000\r\n\r\n" + QByteArray(20000, 'u'));
+    std::vector<std::unique_ptr<RawConnection>> trickling;
+    for (int connection = 0; connection < 4; ++connection) {
+        std::this_thread::sleep_for(20ms);
+        trickling.push_back(std::make_unique<RawConnection>(listener));
+        trickling.back()->Send("POST / HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\nx");
+    }
+    // Past the second that a body is allowed before its pace counts.
+    std::this_thread::sleep_for(1500ms);
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200);
+    EXPECT_TRUE(trickling.front()->IsClosedWithin(2s));
+    upload.Send(QByteArray(20000, 'u'));
+    EXPECT_EQ(upload.Answer(), 200) << "the upload was closed for a newcomer";
+}
+
+// Readers that take their answers a little at a time do not keep a full listener from newcomers: the one whose reader
+// took its last byte longest ago is closed for one, while a reader that keeps taking is left alone.
+TEST(Http, AFullListenerClosesTheReaderThatTookItsLastByteLongestAgo)
+{
+    const QByteArray large(8 << 20, 'x');
+    std::vector<std::shared_ptr<AnswerHold>> holds;
+    std::mutex holdsMutex;
+    const Listener listener({},
+                            [&](const Request& request) {
+                                if (request.Path() != "/large")
+                                    return Response();
+                                const std::lock_guard lock(holdsMutex);
+                                holds.push_back(std::make_shared<AnswerHold>());
+                                return Response{Status::Ok, {}, large, holds.back()};
+                            },
+                            {.connections = 6, .connectionsPerAddress = 0});
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int reader = 0; reader < 5; ++reader) {
+        readers.push_back(std::make_unique<RawConnection>(listener, "127.0.0.1", 4 << 10));
+        readers.back()->Send("GET /large HTTP/1.1\r\nHost: test\r\n\r\n");
+    }
+    // The listener watches every reader, and sees all but the last, which came last, take a little more, round after
+    // round.
+    const auto allWatched = [&] {
+        const std::lock_guard lock(holdsMutex);
+        return holds.size() == readers.size()
+            && std::ranges::all_of(holds, [](const auto& hold) { return hold->Pace().has_value(); });
+    };
+    for (int round = 0; round < 100 && !allWatched(); ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+    ASSERT_TRUE(allWatched());
+    for (int round = 0; round < 30; ++round) {
+        std::this_thread::sleep_for(50ms);
+        for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+            readers.at(reader)->Take(512);
+    }
+
+    RawConnection newcomer(listener, "127.0.5.200");
+    EXPECT_EQ(newcomer.Ask(), 200) << "the readers kept the newcomer out";
+    EXPECT_TRUE(readers.back()->IsClosedWithin(2s)) << "the reader that took nothing was kept";
+    for (size_t reader = 0; reader + 1 < readers.size(); ++reader)
+        EXPECT_FALSE(readers.at(reader)->IsClosedWithin(100ms)) << "reader " << reader;
+}
+
 TEST(Http, KeepsAQuietConnectionForItsIdleTime)
 {
     const Listener listener({}, Echo, {.headTime = 200ms, .idleTime = 2s});
@@ -586,8 +738,11 @@ TEST(Http, RefusesConnectionsBeyondTheLimitOfAnAddress)
     EXPECT_TRUE(WaitUntil([&] { return RawConnection(listener).Ask() == 200; }, 5s));
 }
 
+// The running request's answer is far larger than the system keeps for a connection, and is read only once its
+// handler has ended, so that it is still on its way while the listener stops.
 TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
 {
+    const QByteArray large(32 << 20, 'x');
     QSemaphore gate;
     QSemaphore entered;
     auto listener = std::make_unique<Listener>(
@@ -595,26 +750,57 @@ TEST(Http, StopsByRefusingTheWaitingAndWaitingForTheRunning)
         [&](const Request&) {
             entered.release();
             gate.acquire();
-            return Response();
+            return Response{Status::Ok, {}, large};
         },
         Limits{.handlers = 1});
     const auto url = UrlOf(*listener);
-    std::jthread running([&] { EXPECT_EQ(Client(url, 30s).Send({}).status, Status::Ok); });
+    RawConnection running(*listener, "127.0.0.1", 16 << 10);
+    running.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
     ASSERT_TRUE(entered.tryAcquire(1, 10000));
     const QSemaphoreReleaser openAtTheEnd(gate);
-    std::jthread waiting([&] { EXPECT_EQ(Client(url, 10s).Send({}).status, Status::ServiceUnavailable); });
-    std::this_thread::sleep_for(300ms);
 
+    // Whether it still waits its turn when the stop begins, or comes after, it is refused at once.
+    Status waited{};
+    std::optional<Error> waitingFailed;
+    std::jthread waiting([&] { waitingFailed = Attempt([&] { waited = Client(url, 10s).Send({}).status; }); });
     std::atomic<bool> stopped = false;
     std::jthread stopping([&] {
         listener.reset();
         stopped = true;
     });
     waiting.join();
-    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(waitingFailed) << waitingFailed->Description().toStdString();
+    EXPECT_EQ(waited, Status::ServiceUnavailable);
+    EXPECT_FALSE(stopped) << "the stop did not wait for the running handler";
+
     gate.release();
+    EXPECT_EQ(running.Answer(), 200);
+    EXPECT_GT(running.Drain(), large.size()) << "the stop cut the running request's answer short";
     stopping.join();
     EXPECT_TRUE(stopped);
+}
+
+// A reader that takes nothing holds up a stop for the stop time only, long before it would be cut for it.
+TEST(Http, AStopWaitsForAnAnswerOnlySoLong)
+{
+    const QByteArray large(32 << 20, 'x');
+    auto listener = std::make_unique<Listener>(
+        Endpoint{},
+        [&](const Request&) {
+            return Response{Status::Ok, {}, large};
+        },
+        Limits{.stopTime = 300ms});
+    RawConnection stalled(*listener, "127.0.0.1", 16 << 10);
+    stalled.Send("GET / HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !large.isDetached(); }, 5s)) << "no answer was given";
+    std::atomic<bool> stopped = false;
+    std::jthread stopping([&] {
+        listener.reset();
+        stopped = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return stopped.load(); }, 5s)) << "the stop waited for the reader";
+    // Lets the stop end, if it waited.
+    std::ignore = WaitUntil([&] { return stalled.Drain() >= 0 && stopped; });
 }
 
 // Requests that wait for their turn are put aside without a thread: with two handlers, forty of them hold up nobody,
@@ -642,7 +828,6 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
         },
         Limits{.handlers = 2});
     const auto url = UrlOf(*listener);
-    // A listener that stops may close a connection before its refusal is out.
     const auto wait = [&](Status expected) {
         std::vector<std::jthread> callers;
         for (int caller = 0; caller < Waiting; ++caller)
@@ -650,7 +835,8 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
                 const auto target = "/turn?" + QByteArray::number(caller);
                 Status status{};
                 const auto error = Attempt([&] { status = Client(url, 30s).Send({"GET", target}).status; });
-                EXPECT_TRUE(error ? expected == Status::ServiceUnavailable : status == expected) << target.data();
+                EXPECT_FALSE(error) << target.data() << ": " << error->Description().toStdString();
+                EXPECT_EQ(status, expected) << target.data();
             });
         return callers;
     };
@@ -669,8 +855,16 @@ TEST(Http, RequestsAskedAgainLaterHoldNoHandler)
     EXPECT_EQ(changedArrival, 0) << "a request was asked again as if it had come later";
 
     open = false;
+    {
+        const std::lock_guard lock(mutex);
+        arrivals.clear();
+    }
     callers = wait(Status::ServiceUnavailable);
-    ASSERT_TRUE(WaitUntil([&] { return asked > 6 * Waiting; }, 10s));
+    // Every one of them waits, so that the stop finds each put aside.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return arrivals.size() == Waiting;
+    }));
     listener.reset();
     callers.clear();
 }

@@ -167,6 +167,16 @@ bool IsCrowdedOut(const Error& error)
     return error.Is(ArchiveError::ChecksCrowded);
 }
 
+bool IsBusy(const Error& error)
+{
+    return IsCrowdedOut(error) || error.Is(ArchiveError::Busy);
+}
+
+bool IsThrottled(const QString& refusal)
+{
+    return refusal.startsWith(ThrottledLogin);
+}
+
 PortalVisitor::PortalVisitor(const QString& address)
     : m_previous(std::exchange(CallsOnBehalfOf(), address.toLatin1()))
 {

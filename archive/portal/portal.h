@@ -63,6 +63,10 @@ bool IsPossibleUserName(const QString& name);
 
 // True when the archive put the password checks of others first. It was found where it was asked, then.
 bool IsCrowdedOut(const Error& error);
+// True when the archive was found, and was too busy to answer in time: crowded out, or still busy after every try.
+bool IsBusy(const Error& error);
+// True when the archive's refusal of a login checked no password, since too many had failed.
+bool IsThrottled(const QString& refusal);
 
 // While one lives, the portal's calls on this thread are made on behalf of the visitor at that address. The archive
 // believes it only from a page server that it trusts, and counts failed logins by it.

@@ -17,4 +17,7 @@ inline bool IsWarning(const Error& error)
     return error.Is(ArchiveError::Unreachable) || error.Is(ArchiveError::TimedOut) || error.Is(ArchiveError::BadAnswer);
 }
 
+// How the archive's refusal of a login begins when it checked no password, since too many had failed.
+inline constexpr auto ThrottledLogin = QLatin1StringView("Too many logins have failed.");
+
 } // namespace vellum::protocol

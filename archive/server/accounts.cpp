@@ -141,7 +141,7 @@ void Authenticator::GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadl
         }
         if (!ticket->Admitted()) {
             throw Failure(ArchiveError::LoginRefused,
-                          QString("Too many logins have failed. Try again in %1 s.").arg(ticket->WaitSeconds()));
+                          QString("%1 Try again in %2 s.").arg(protocol::ThrottledLogin).arg(ticket->WaitSeconds()));
         }
         check.m_ticket = std::move(ticket);
     }

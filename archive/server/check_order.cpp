@@ -66,16 +66,18 @@ CheckOrder::Outcome CheckOrder::Enter(Turn& turn)
     const auto now = TickCount();
     const std::lock_guard lock(m_mutex);
     auto& known = Find(address, now);
-    known.requests.push_back(now);
-    Keep(known.requests, now);
+    if (!known.triesSince || now - known.lastTry >= m_rules.recent)
+        known.triesSince = now;
+    known.lastTry = now;
     if (m_running < m_rules.atOnce && Pick(true, now) == m_waiting.end()) {
         ++known.inSystem;
         ++m_running;
+        Granted(known, now);
         return Outcome::Checks;
     }
     if (Undecided() >= m_rules.waiting && !OnlyFrom(address)) {
         const auto worst = Pick(false, now);
-        if (worst == m_waiting.end() || RankOf(worst->address, now) <= RankOf(address, now))
+        if (worst == m_waiting.end() || RankOf(worst->address, now, true) <= RankOf(address, now, false))
             return Outcome::Crowded;
         worst->pushedOut = true;
     }
@@ -98,8 +100,11 @@ CheckOrder::Outcome CheckOrder::Decide(Turn& turn)
         return outcome;
     m_waiting.erase(turn.m_waiter);
     // Found again, since others may have added addresses meanwhile.
-    if (outcome != Outcome::Checks)
-        --m_addresses[turn.m_address].inSystem;
+    auto& found = m_addresses[turn.m_address];
+    if (outcome == Outcome::Checks)
+        Granted(found, TickCount());
+    else
+        --found.inSystem;
     return outcome;
 }
 
@@ -127,13 +132,25 @@ CheckOrder::Address& CheckOrder::Find(const QString& address, milliseconds now)
     return known;
 }
 
-int CheckOrder::RankOf(const QString& address, milliseconds now)
+// Only what was checked counts, and what the address holds now, so that asking again costs nothing, while a crowd of
+// tries from one address cannot fill the room as equals of a fresh one. A place kept for longer than `recent` is worth
+// no more than one that old, so that nobody can queue up tries long ahead of those who come later.
+CheckOrder::Rank CheckOrder::RankOf(const QString& address, milliseconds now, bool waits)
 {
     const auto& known = m_addresses[address];
     const auto since = [&](const std::vector<milliseconds>& times, milliseconds span) {
         return std::ranges::count_if(times, [&](milliseconds time) { return now - time < span; });
     };
-    return static_cast<int>(since(known.requests, m_rules.recent) + since(known.failures, m_rules.window));
+    const auto held = std::max(known.inSystem - (waits ? 1 : 0), 0);
+    const auto checked = since(known.checks, m_rules.recent) + since(known.failures, m_rules.window) + held;
+    return {static_cast<int>(checked), std::max(known.triesSince.value_or(now), now - m_rules.recent)};
+}
+
+void CheckOrder::Granted(Address& known, milliseconds now)
+{
+    known.checks.push_back(now);
+    Keep(known.checks, now);
+    known.triesSince.reset();
 }
 
 int CheckOrder::Undecided() const
@@ -150,15 +167,16 @@ bool CheckOrder::OnlyFrom(const QString& address) const
     });
 }
 
-// The best ranked that waits, the first among equals; or the worst, the last among equals. The end when none waits.
+// The best ranked that waits, the first that came among equals; or the worst, the last among equals. The end when none
+// waits.
 CheckOrder::Waiters::iterator CheckOrder::Pick(bool best, milliseconds now)
 {
     auto picked = m_waiting.end();
-    int pickedRank = 0;
+    Rank pickedRank;
     for (auto waiter = m_waiting.begin(); waiter != m_waiting.end(); ++waiter) {
         if (waiter->granted || waiter->pushedOut)
             continue;
-        const int rank = RankOf(waiter->address, now);
+        const auto rank = RankOf(waiter->address, now, true);
         if (picked == m_waiting.end() || (best ? rank < pickedRank : rank >= pickedRank)) {
             picked = waiter;
             pickedRank = rank;
@@ -185,16 +203,18 @@ void CheckOrder::Keep(std::vector<milliseconds>& times, milliseconds now) const
         times.erase(times.begin(), times.end() - m_rules.kept);
 }
 
-// Forgetting an address only lets it rank as one that has not failed; the throttle keeps its refusals.
+// Forgetting an address only lets it rank as one that has not failed, or lose its place; the throttle keeps its
+// refusals.
 void CheckOrder::ForgetAddresses(milliseconds now)
 {
     std::vector<milliseconds> uses;
     for (auto known = m_addresses.begin(); known != m_addresses.end();) {
-        Keep(known->requests, now);
+        Keep(known->checks, now);
         Keep(known->failures, now);
         if (known->inSystem > 0) {
             ++known;
-        } else if (known->requests.empty() && known->failures.empty()) {
+        } else if (known->checks.empty() && known->failures.empty()
+                   && (!known->triesSince || now - known->lastTry >= m_rules.recent)) {
             known = m_addresses.erase(known);
         } else {
             uses.push_back(known->lastUsed);

@@ -12,14 +12,18 @@
 
 namespace vellum::archive {
 
-// At most `atOnce` checks run at once, and at most `waiting` more wait for their turn. An address ranks by how often it
-// asked for a check in the last `recent` and failed one in the last `window`, fewer first; among equals the one that
-// came first goes first. When a check ends, the best ranked that waits runs next. When the waiting room is full, a
-// check that ranks better than the worst that waits takes its place, and the other hears that the archive is crowded at
-// once; so does one that ranks no better, unless all that wait come from its own address. So a first login from an
-// address that has not failed goes ahead of every address that guesses, however many they are, and callers, such as a
-// page server, are not kept waiting by guesses. A check that waits holds no thread: it is asked again, and keeps its
-// place meanwhile. The failures run on TickCount(), the waits on the steady clock. For any thread.
+// At most `atOnce` checks run at once, and at most `waiting` more wait for their turn. An address ranks by the checks
+// it had run in the last `recent`, the failures it had in the last `window` and the others it has waiting or under
+// way, fewer first; a try that was turned away, or that gave up waiting, counts nothing, so that a user who tries
+// again ranks no worse for it. Among equals the
+// one that has tried longest goes first: an address keeps the time of its first try that was not checked for as long
+// as it tries again within `recent`, and no longer. When a check ends, the best ranked that waits runs next. When the
+// waiting room is full, a check that ranks better than the worst that waits takes its place, and the other hears that
+// the archive is crowded at once; so does one that ranks no better, unless all that wait come from its own address.
+// So a first login from an address that has not failed goes ahead of every address that guesses, however many they
+// are, and callers, such as a page server, are not kept waiting by guesses. A check that waits holds no thread: it is
+// asked again, and keeps its place meanwhile. The counts run on TickCount(), the waits on the steady clock. For any
+// thread.
 class CheckOrder
 {
     struct Waiter;
@@ -31,7 +35,7 @@ public:
         int waiting = 6;
         std::chrono::milliseconds recent = std::chrono::minutes(1);
         std::chrono::milliseconds window = std::chrono::minutes(15);
-        int kept = 8;                      // of the latest requests and failures of each address
+        int kept = 8;                      // of the latest checks and failures of each address
         qsizetype mostAddresses = 100'000; // remembered; past that the longest unused go
     };
 
@@ -70,10 +74,14 @@ private:
     struct Address
     {
         int inSystem = 0; // waiting or under way
-        std::vector<std::chrono::milliseconds> requests;
+        std::vector<std::chrono::milliseconds> checks;
         std::vector<std::chrono::milliseconds> failures;
         std::chrono::milliseconds lastUsed{0};
+        std::optional<std::chrono::milliseconds> triesSince; // its first try that has not been checked yet
+        std::chrono::milliseconds lastTry{0};
     };
+    // Fewer checks and failures first, and then the longest tried.
+    using Rank = std::pair<int, std::chrono::milliseconds>;
     struct Waiter
     {
         QString address;
@@ -86,7 +94,9 @@ private:
     Outcome Decide(Turn& turn);
     void Leave(const QString& address, bool failed);
     Address& Find(const QString& address, std::chrono::milliseconds now);
-    int RankOf(const QString& address, std::chrono::milliseconds now);
+    // Of one that waits, or of one that would.
+    Rank RankOf(const QString& address, std::chrono::milliseconds now, bool waits);
+    void Granted(Address& known, std::chrono::milliseconds now);
     int Undecided() const;
     bool OnlyFrom(const QString& address) const;
     Waiters::iterator Pick(bool best, std::chrono::milliseconds now);

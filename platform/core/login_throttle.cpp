@@ -30,6 +30,19 @@ int LoginThrottle::Waiting() const
     return m_waiting;
 }
 
+bool LoginThrottle::WouldWait(const QString& key) const
+{
+    const auto now = TickCount();
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_records.constFind(key);
+    if (found == m_records.cend())
+        return false;
+    const auto failed =
+        std::ranges::count_if(found->failures, [&](milliseconds time) { return now - time < m_rules.window; });
+    const bool refused = now < found->refusedUntil || (failed >= m_rules.failures && found->checking > 0);
+    return !refused && failed + found->checking >= m_rules.failures && found->checking > 0;
+}
+
 LoginThrottle::Admission LoginThrottle::Admit(const QString& key,
                                               std::optional<std::chrono::steady_clock::time_point> turnDeadline)
 {

@@ -64,6 +64,9 @@ public:
 
     // Those that wait their turn.
     int Waiting() const;
+    // True while a login of the key would only wait for the checks of others to end, or be turned away as crowded.
+    // A look, which changes nothing.
+    bool WouldWait(const QString& key) const;
 
 private:
     struct Record

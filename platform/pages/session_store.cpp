@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/http/ask_again.h"
+#include "platform/pages/ask_again_when.h"
 #include "platform/secrets/secrets.h"
 
 #include <QScopeGuard>
@@ -45,8 +46,7 @@ bool IsAmongFirst(const Map& line, typename Map::const_iterator place)
 
 struct SessionStore::Seat
 {
-    // When it came, and which it is: the listener asks again with the same request.
-    using Ticket = std::pair<Clock::time_point, std::uintptr_t>;
+    using Ticket = SessionStore::Ticket;
 
     std::mutex guard; // of the turn, the waiting requests and the token
     std::condition_variable freed;
@@ -88,15 +88,39 @@ std::optional<QByteArray> SessionStore::Serve(const QByteArray& token, const QSt
         if (turn == Turn::TokenChanged)
             seat.reset();
     }
-    if (!seat) {
-        seat = std::make_shared<Seat>();
+    // A new visitor's request that is asked again, such as a group login that waits for its turn, goes on with the
+    // session and the instance that it made the first time, rather than make and read everything again each time.
+    const auto ticket = asker && asker->arrived
+                          ? std::optional(Ticket{*asker->arrived, reinterpret_cast<std::uintptr_t>(asker)})
+                          : std::nullopt;
+    const bool isNew = !seat;
+    if (isNew) {
+        if (ticket)
+            seat = TakeAside(*ticket);
+        if (!seat)
+            seat = std::make_shared<Seat>();
         seat->busy = true;
     }
     const auto giveBack = qScopeGuard([&] { GiveBack(*seat); });
 
     auto& session = seat->visitor.session;
     session.SetVisitorAddress(addressKey);
-    work(seat->visitor);
+    try {
+        work(seat->visitor);
+    } catch (const AskAgainWhen& later) {
+        if (isNew && ticket) {
+            PutAside(*ticket,
+                     {seat,
+                      {},
+                      later.delay,
+                      later.worthAsking ? std::make_shared<const std::function<bool()>>(later.worthAsking) : nullptr});
+        }
+        throw;
+    } catch (const http::AskAgainLater& later) {
+        if (isNew && ticket)
+            PutAside(*ticket, {seat, {}, later.delay, {}});
+        throw;
+    }
     session.NoteRequestServed();
 
     const auto formerToken = seat->token;
@@ -144,6 +168,59 @@ SessionStore::Turn SessionStore::TakeTurn(Seat& seat, const QByteArray& token, c
     return Turn::Taken;
 }
 
+SessionStore::AsideShard& SessionStore::ShardOf(const Ticket& ticket)
+{
+    return m_aside[(ticket.second >> 4) % AsideShards];
+}
+
+// The look takes locks of its own, and so is taken outside the shard's.
+std::shared_ptr<SessionStore::Seat> SessionStore::TakeAside(const Ticket& ticket)
+{
+    auto& shard = ShardOf(ticket);
+    std::shared_ptr<const std::function<bool()>> worthAsking;
+    std::chrono::milliseconds delay{};
+    {
+        const std::lock_guard lock(shard.mutex);
+        const auto found = shard.waiting.find(ticket);
+        if (found == shard.waiting.end())
+            return nullptr;
+        found->second.asked = TickCount();
+        worthAsking = found->second.worthAsking;
+        delay = found->second.delay;
+    }
+    if (worthAsking && !(*worthAsking)())
+        throw http::AskAgainLater{delay};
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.waiting.find(ticket);
+    if (found == shard.waiting.end())
+        return nullptr;
+    auto seat = std::move(found->second.seat);
+    shard.waiting.erase(found);
+    return seat;
+}
+
+// A request that is not asked again within ForgottenAfter has gone, and so has what it set aside.
+void SessionStore::PutAside(const Ticket& ticket, Aside aside)
+{
+    auto& shard = ShardOf(ticket);
+    std::vector<std::shared_ptr<Seat>> gone; // ended after the lock
+    const auto now = TickCount();
+    const std::lock_guard lock(shard.mutex);
+    if (now - shard.swept >= ForgottenAfter) {
+        shard.swept = now;
+        for (auto waiting = shard.waiting.begin(); waiting != shard.waiting.end();) {
+            if (now - waiting->second.asked < ForgottenAfter) {
+                ++waiting;
+                continue;
+            }
+            gone.push_back(std::move(waiting->second.seat));
+            waiting = shard.waiting.erase(waiting);
+        }
+    }
+    aside.asked = now;
+    shard.waiting.insert_or_assign(ticket, std::move(aside));
+}
+
 void SessionStore::GiveBack(Seat& seat)
 {
     {
@@ -161,6 +238,9 @@ size_t SessionStore::Count() const
 
 std::shared_ptr<SessionStore::Seat> SessionStore::Find(const QByteArray& token)
 {
+    // A new visitor, of whom there may be crowds, finds nothing, and needs no lock for that.
+    if (token.isEmpty())
+        return nullptr;
     const std::lock_guard lock(m_mutex);
     const auto found = m_entries.constFind(token);
     if (found == m_entries.cend() || TickCount() - (*found)->lastUse >= m_limits.idleTime)

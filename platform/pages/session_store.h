@@ -5,9 +5,11 @@
 #include "platform/pages/session.h"
 #include "platform/pages/web_class.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -84,8 +86,32 @@ private:
     };
     using Ended = std::vector<std::shared_ptr<Seat>>;
 
+    // When a request came, and which it is: the listener asks again with the same request.
+    using Ticket = std::pair<std::chrono::steady_clock::time_point, std::uintptr_t>;
+    // The session that a new visitor's request made, while the request waits to be asked again.
+    struct Aside
+    {
+        std::shared_ptr<Seat> seat;
+        std::chrono::milliseconds asked;
+        std::chrono::milliseconds delay;
+        std::shared_ptr<const std::function<bool()>> worthAsking; // none when it always is
+    };
+    // Apart, each under a lock of its own, since requests that wait are asked again far more often than sessions are
+    // filed, and on many threads at once.
+    struct AsideShard
+    {
+        std::mutex mutex;
+        std::map<Ticket, Aside> waiting;
+        std::chrono::milliseconds swept{0};
+    };
+    static constexpr size_t AsideShards = 16;
+
     std::optional<QByteArray> Serve(const QByteArray& token, const QString& addressKey,
                                     const std::function<void(Visitor&)>& work, const http::Request* asker);
+    // Raises http::AskAgainLater while what the request waits for has not come.
+    std::shared_ptr<Seat> TakeAside(const Ticket& ticket);
+    AsideShard& ShardOf(const Ticket& ticket);
+    void PutAside(const Ticket& ticket, Aside aside);
     std::shared_ptr<Seat> Find(const QByteArray& token);
     enum class Turn { Taken, TokenChanged, GivenUp };
     Turn TakeTurn(Seat& seat, const QByteArray& token, const http::Request* asker) const;
@@ -103,6 +129,7 @@ private:
     Pool m_anonymous;
     Pool m_loggedIn;
     QHash<QByteArray, Queue::iterator> m_entries;
+    std::array<AsideShard, AsideShards> m_aside;
     quint64 m_filed = 0;
     static constexpr size_t EndsBetweenTrims = 1000;
     std::atomic<size_t> m_endedSinceTrim = 0;

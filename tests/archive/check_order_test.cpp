@@ -1,4 +1,5 @@
 #include "archive/server/check_order.h"
+#include "platform/core/clock.h"
 #include "platform/http/ask_again.h"
 #include "tests/support/common/testing.h"
 
@@ -65,6 +66,8 @@ TEST(CheckOrder, AFirstLoginGoesAheadOfAddressesThatGuessOrFailed)
 {
     CheckOrder order({.atOnce = 1, .waiting = 8});
     CheckOrder::Turn(order, "failed", std::nullopt).Failed();
+    for (int guess = 0; guess < 2; ++guess)
+        CheckOrder::Turn(order, "guesser", std::nullopt).Failed();
     auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
     Checks checks(order);
     for (const auto* address : {"guesser", "guesser", "failed", "guesser", "guesser", "fresh"})
@@ -96,6 +99,7 @@ TEST(CheckOrder, AFailureCountsForFifteenMinutes)
 TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
 {
     CheckOrder order({.atOnce = 1, .waiting = 2});
+    CheckOrder::Turn(order, "guesser", std::nullopt).Failed();
     auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
     Checks checks(order);
     checks.Ask("user");
@@ -121,6 +125,54 @@ TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
     CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
     EXPECT_THROW(late.What(), http::AskAgainLater) << "it holds no thread while it waits";
     EXPECT_EQ(http::WaitingHere([&] { return late.What(); }), Outcome::Late);
+}
+
+// Tries from one address that has had no check yet cannot fill the room as equals of a fresh one, however early they
+// came: each counts the others that its address has waiting.
+TEST(CheckOrder, OneAddressCannotFillTheRoomAheadOfAFreshOne)
+{
+    CheckOrder order({.atOnce = 1, .waiting = 3});
+    auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+    Checks checks(order);
+    for (int guess = 0; guess < 3; ++guess)
+        checks.Ask("crowd");
+    checks.Ask("fresh");
+    EXPECT_TRUE(WaitUntil([&] { return checks.Decided() == 1; })) << "the fresh one was turned away";
+    held.reset();
+    EXPECT_THAT(checks.Wait(), testing::ElementsAre("crowd crowded", "fresh checks", "crowd checks", "crowd checks"));
+}
+
+// A user in a crowd of addresses that have not guessed before ranks as they do. Turned away, or given up waiting, it
+// ranks no worse for having tried, and it keeps the time of its first try, so that its next try, within a minute,
+// goes ahead of those that came after it; a minute later that place is gone.
+TEST(CheckOrder, ATryTurnedAwayCountsNothingAndKeepsItsPlace)
+{
+    ManualClock clock;
+    CheckOrder order({.atOnce = 1, .waiting = 2});
+    const auto crowdThenTry = [&](const std::string& round) {
+        auto held = std::make_optional<CheckOrder::Turn>(order, QString::fromStdString("other" + round), std::nullopt);
+        Checks checks(order);
+        checks.Ask(QString::fromStdString("early" + round));
+        checks.Ask(QString::fromStdString("later" + round));
+        checks.Ask("user");
+        held.reset();
+        return checks.Wait();
+    };
+    EXPECT_THAT(crowdThenTry("1"), testing::ElementsAre("user crowded", "early1 checks", "later1 checks"));
+    clock.Advance(std::chrono::seconds(1));
+    {
+        auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
+        CheckOrder::Turn late(order, "user", std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        EXPECT_EQ(http::WaitingHere([&] { return late.What(); }), Outcome::Late);
+    }
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_THAT(crowdThenTry("2"), testing::ElementsAre("later2 crowded", "user checks", "early2 checks"));
+
+    // Checked now, it ranks behind those that have not been.
+    EXPECT_THAT(crowdThenTry("3"), testing::ElementsAre("user crowded", "early3 checks", "later3 checks"));
+    clock.Advance(std::chrono::seconds(61));
+    EXPECT_THAT(crowdThenTry("4"), testing::ElementsAre("user crowded", "early4 checks", "later4 checks"))
+        << "it kept its place for more than a minute after its last try";
 }
 
 } // namespace vellum::test

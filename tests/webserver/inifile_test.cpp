@@ -89,6 +89,7 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
 
     const QString timeOutRange = "a whole number of seconds from 1 to 3600";
     const QString limitRange = "a whole number from 0 to 1000000";
+    const QString logRange = "a whole number of kilobytes from 64 to 1048576";
     struct Case
     {
         const char* key;
@@ -111,18 +112,26 @@ TEST_F(Inifile, ReadsTheNumbersOfTheSettingsAndTellsOnceOfOneOutOfRange)
         {"ConnectionsPerAddress", "many", 256, limitRange},
         {"ConnectionsPerAddress", "1000001", 256, limitRange},
         {"ConnectionsPerAddress", "", 256, inRange},
+        {"LogFileSize", "64", 64, inRange},
+        {"LogFileSize", "1048577", 2048, logRange},
+        {"LogFileSize", "", 2048, inRange},
+    };
+    const auto readAs = [&](const QString& key) -> std::pair<qint64, qint64> {
+        if (key == "ArchiveTimeOut")
+            return {timeOut().count(), 5};
+        if (key == "LogFileSize")
+            return {ReadSettings(m_file).LogFileSize, 2048};
+        return {ReadConnectionsPerAddress(m_file), 256};
     };
     for (const auto& [key, text, read, range] : cases) {
         m_file.Write("Settings", key, text);
         for (int time = 0; time < 2; ++time) {
-            const qint64 value =
-                key == QString("ArchiveTimeOut") ? timeOut().count() : ReadConnectionsPerAddress(m_file);
-            EXPECT_EQ(value, read) << key << '=' << text;
+            EXPECT_EQ(readAs(key).first, read) << key << '=' << text;
         }
         const auto warning =
             QString("Vellum.Client.WebServer|1|%1=%2 in %3 is not %4, so the default %5 is used.")
                 .arg(key, QString(text).trimmed(), m_folder.app.PathOf("test.ini").replace('\\', '/'), range)
-                .arg(key == QString("ArchiveTimeOut") ? 5 : 256);
+                .arg(readAs(key).second);
         EXPECT_EQ(told, range.isEmpty() ? QStringList() : QStringList(warning)) << key << '=' << text;
         told.clear();
     }

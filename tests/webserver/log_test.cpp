@@ -4,6 +4,7 @@
 #include "tests/support/site/test_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -57,6 +58,23 @@ TEST_F(Log, RollsOverAtTheRoundedSize)
         Add("next");
         EXPECT_EQ(m_folder.Has("Event.log.000"), rolls) << size;
     }
+}
+
+// The server's own log holds a day of an ordinary site's logins before it rolls over, unless its folder's settings say
+// otherwise.
+TEST_F(Log, TheServerLogRollsOverAtItsSetting)
+{
+    const auto write = [&](int lines) {
+        for (int line = 0; line < lines; ++line)
+            WriteServerLog(m_folder.app, "Login", QString(1000, u'x'), "", 2);
+    };
+    const auto rolled = [&] { return QFile::exists(m_folder.PathOf("VellumWebServer.log.000")); };
+    write(1500);
+    EXPECT_FALSE(rolled()) << "rolled over at " << QFileInfo(m_folder.PathOf("VellumWebServer.log.000")).size();
+    SetServerLogSize(m_folder.app, 64);
+    write(1);
+    EXPECT_TRUE(rolled());
+    SetServerLogSize(m_folder.app, DefaultLogFileSize);
 }
 
 TEST_F(Log, KeepsAsMuchHistoryAsAsked)

@@ -1,4 +1,7 @@
+#include "archive/protocol/calls.h"
+#include "archive/protocol/wire.h"
 #include "platform/http/client.h"
+#include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/login/cipher.h"
@@ -170,6 +173,54 @@ TEST_F(Login, TheArchiveTimeOutIsASettingOfFiveSecondsByDefault)
                       + silent.Address().ToText() + " did not answer in time.");
     }
     release.set_value();
+}
+
+// An archive that is only busy checking the logins of others is there, and the user is told to try again in a moment,
+// not that it cannot be reached. A user who does so again and again is logged once a minute.
+TEST_F(Login, ALoginTheArchiveIsTooBusyToCheckIsToldSoAndLoggedOnceAMinute)
+{
+    const auto archiveUrl = "http://" + archive.ServerName();
+    const http::Listener crowded({}, [&](const http::Request& request) {
+        if (request.target.endsWith(QByteArray("/") + protocol::LogIn::Path)) {
+            const auto refusal = protocol::Encode(protocol::Refusal{
+                qint32(ArchiveError::ChecksCrowded), "The archive is checking passwords from other addresses."});
+            return http::Response{http::Status::ServiceUnavailable, {{"Content-Type", protocol::ContentType}}, refusal};
+        }
+        http::Request forwarded{request.method, request.target, {}, request.body};
+        for (const auto& header : request.headers) {
+            if (header.name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                forwarded.headers.append(header);
+        }
+        return http::Client(archiveUrl, 30s).Send(forwarded);
+    });
+    folder.Set("Server", "Server", crowded.Address().ToText());
+
+    const auto tryOnce = [&](const char* user) {
+        auto visitor = Visitor();
+        EXPECT_EQ(visitor.LogIn(user, TestArchive::Password).Header("Location"), "/?WCI=Login");
+        EXPECT_EQ(visitor.Get("/?WCI=Login").Message(),
+                  "The archive is busy checking other logins. Please try again in a moment.");
+    };
+    const auto lines = [&] { return LogLines().filter(" could not log in, ").size(); };
+    for (int attempt = 0; attempt < 5; ++attempt)
+        tryOnce("engineer");
+    EXPECT_EQ(LogLines().filter(" could not log in, ").value(0),
+              "2, Login, engineer could not log in, Remote Address:127.0.0.1;The archive is checking passwords from "
+              "other addresses.");
+    EXPECT_EQ(lines(), 1);
+    tryOnce("operator");
+    EXPECT_EQ(lines(), 2) << "another user at the same address";
+    m_clock.Advance(61s);
+    tryOnce("engineer");
+    EXPECT_EQ(lines(), 3) << "a minute later";
+
+    // A remembered login is kept for when the archive has time.
+    auto remembered = Visitor();
+    remembered.cookies["login"] =
+        ("username=engineer&password=" + EncryptString(TestArchive::Password, CookieKey)).toUtf8();
+    const auto page = remembered.Get("/?WCI=Login");
+    EXPECT_EQ(page.Message(), "The archive is busy checking other logins. Please try again in a moment.");
+    EXPECT_EQ(page.SetCookie("login"), "") << "the cookie was cleared";
 }
 
 // While an archive that has stopped answering keeps a few logins waiting, the many that wait for their turn behind

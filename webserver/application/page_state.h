@@ -6,6 +6,7 @@
 #include "webserver/application/page_errors.h"
 #include "webserver/application/settings.h"
 #include "webserver/login/user_session.h"
+#include "webserver/services/log.h"
 
 namespace vellum::webserver {
 
@@ -39,6 +40,7 @@ struct PageState
         , settings(ReadSettings(IniFile))
         , user(session, texts)
     {
+        SetServerLogSize(app, settings.LogFileSize);
     }
 
     // "EN\Templates\LMW_Home.html"

@@ -37,6 +37,8 @@ constexpr TemplateSetting TemplateSettings[] = {
 
 constexpr qint32 MostArchiveTimeOut = 3600;
 constexpr qint32 MostConnectionsPerAddress = 1'000'000;
+constexpr qint32 LeastLogFileSize = 64;
+constexpr qint32 MostLogFileSize = 1'048'576;
 
 // Every session reads the settings as it begins, so a value out of range is told once, and again only after it was
 // mended or changed. Keyed by the file too, since one process may serve several folders.
@@ -102,6 +104,10 @@ Settings ReadSettings(cInifile& file)
     settings.ArchiveTimeOut = std::chrono::seconds(ReadWholeNumber(
         file, "ArchiveTimeOut", 1, MostArchiveTimeOut,
         QString("a whole number of seconds from 1 to %1").arg(MostArchiveTimeOut), DefaultArchiveTimeOut.count()));
+    settings.LogFileSize = static_cast<int>(
+        ReadWholeNumber(file, "LogFileSize", LeastLogFileSize, MostLogFileSize,
+                        QString("a whole number of kilobytes from %1 to %2").arg(LeastLogFileSize).arg(MostLogFileSize),
+                        DefaultLogFileSize));
     return settings;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "webserver/services/inifile.h"
+#include "webserver/services/log.h"
 
 #include <chrono>
 
@@ -31,6 +32,7 @@ struct Settings
     QStringList RedirectHosts;
     QStringList TrustedProxies;                                  // whose X-Forwarded-For names the visitor
     std::chrono::seconds ArchiveTimeOut = DefaultArchiveTimeOut; // for each call of the pages, not of the controls
+    int LogFileSize = DefaultLogFileSize;                        // in kilobytes
 };
 
 // A number out of range is used as its default, and the event log says so.

@@ -26,6 +26,7 @@ enum class Text {
     CouldNotConnect = 14,
     TooManyLogins = 15,
     FormExpired = 16,
+    ArchiveBusy = 17,
 };
 
 class ResourceTexts
@@ -35,7 +36,7 @@ public:
     const QString& operator[](Text text) const { return m_texts.at(static_cast<size_t>(text) - 1); }
 
 private:
-    std::array<QString, 16> m_texts;
+    std::array<QString, 17> m_texts;
 };
 
 } // namespace vellum::webserver

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
+#include "platform/pages/ask_again_when.h"
 #include "webserver/login/cipher.h"
 #include "webserver/login/visitor_throttle.h"
 #include "webserver/services/log.h"
@@ -20,7 +21,8 @@ QString ThrottleKey(const QString& address)
     return QString::fromLatin1(http::AddressKey(address.toLatin1()));
 }
 
-// How often a login that waits for its turn is tried again.
+// How often a login that waits for its turn is tried again. Not less often the longer it waits: a crowd that came
+// together asks together, and a turn that comes free between its rounds would stay free until the next.
 constexpr auto TurnRound = std::chrono::milliseconds(100);
 
 // Its turn at the throttle of its address, or, when others hold the checks that the address may have at once, either
@@ -33,8 +35,15 @@ public:
         , m_ticket(m_throttle, address, request.Arrived() ? std::optional(Clock::now()) : std::nullopt)
     {
         const auto arrived = request.Arrived();
-        if (m_ticket.Crowded() && arrived && Clock::now() < *arrived + m_throttle.Limits().longestQueue)
-            throw http::AskAgainLater{TurnRound};
+        if (!m_ticket.Crowded() || !arrived || Clock::now() >= *arrived + m_throttle.Limits().longestQueue)
+            return;
+        // Until a check of its address ends, or its time is up, asking it again is only a look at the throttle.
+        pages::AskAgainWhen later;
+        later.delay = TurnRound;
+        later.worthAsking = [&throttle = m_throttle, address, due = *arrived + m_throttle.Limits().longestQueue] {
+            return Clock::now() >= due || !throttle.WouldWait(address);
+        };
+        throw later;
     }
 
     LoginTicket& Ticket() { return m_ticket; }
@@ -65,18 +74,18 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
         // The cookie may well be right, and is kept for when the address is let in again.
         m_state.user.ForgetUser();
         TurnAway(ticket, credentials.userName);
+        // Busy is no failure of the cookie or the group login, and is told as it is.
         if (ticket.Crowded())
-            m_state.SetPendingMessage(group ? Text::CouldNotConnect : Text::LoginRefused);
+            m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     const PortalVisitor visitor(m_state.VisitorAddress);
-    auto why = Text::LoginRefused;
+    std::optional<Connection> connection; // none when the archive was not asked
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
-        Fail("The user name is too long");
-    } else if (const auto connection = ConnectUser(credentials, ticket);
-               connection == Connection::LoggedIn && Admit(credentials)) {
+        Fail("The user name is too long", LoginLog::Failure::Unchecked);
+    } else if ((connection = ConnectUser(credentials, ticket)) == Connection::LoggedIn && Admit(credentials)) {
         if (m_state.user.IsLoggedIn()) {
             ticket.Succeeded();
             m_record->succeeded = true;
@@ -84,14 +93,20 @@ bool Logins::LogInAutomatically(const Credentials& credentials, const pages::Req
                 TraceLogin();
         } else {
             ticket.Failed();
-            Fail("The archive gave no user for that name and password");
+            Fail("The archive gave no user for that name and password", LoginLog::Failure::Checked);
         }
         return true;
-    } else {
-        why = connection == Connection::Refused ? Text::PortalLoginFailed : Text::CouldNotConnect;
     }
-    m_state.SetPendingMessage(group ? why : Text::LoginRefused);
     m_state.user.ForgetUser();
+    // Nothing was said against the cookie, which is kept for when the archive has time.
+    if (connection == Connection::Busy) {
+        m_state.SetPendingMessage(Text::ArchiveBusy);
+        return false;
+    }
+    const auto why = !connection                       ? Text::LoginRefused
+                   : connection == Connection::Refused ? Text::PortalLoginFailed
+                                                       : Text::CouldNotConnect;
+    m_state.SetPendingMessage(group ? why : Text::LoginRefused);
     ClearLoginCookie(response);
     return false;
 }
@@ -119,14 +134,14 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     if (!ticket.Admitted()) {
         TurnAway(ticket, credentials.userName);
         if (ticket.Crowded())
-            m_state.PendingMessage += u' ' + m_state.texts[Text::CouldNotConnect];
+            m_state.SetPendingMessage(Text::ArchiveBusy);
         return false;
     }
     const auto record = StartRecord(credentials.userName);
     Trace("Result from Setting Connection", "User=" + OutsideField(credentials.userName));
     if (!IsPossibleUserName(credentials.userName)) {
         ticket.Failed();
-        Fail("The user name is too long");
+        Fail("The user name is too long", LoginLog::Failure::Unchecked);
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
@@ -144,6 +159,13 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
             m_portal.reset();
             return false;
         }
+        // It is there too, and only checking the logins of others. Told as much, the user tries again in a moment
+        // rather than call for help.
+        if (connection == Connection::Busy) {
+            m_portal.reset();
+            m_state.SetPendingMessage(Text::ArchiveBusy);
+            return false;
+        }
         return couldNotConnect();
     }
 
@@ -153,7 +175,7 @@ bool Logins::LogInWithForm(const pages::Request& request, pages::Response& respo
     Trace("After getting the userid", "userid = " + user.UserID());
     if (!user.IsLoggedIn()) {
         ticket.Failed();
-        Fail("The archive gave no user for that name and password");
+        Fail("The archive gave no user for that name and password", LoginLog::Failure::Checked);
         m_state.SetPendingMessage(Text::LoginRefused);
         return false;
     }
@@ -258,9 +280,12 @@ Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTick
         status = m_portal->Login(m_resolvedServer, m_resolvedDatabase, 0, credentials.userName, credentials.password);
     };
     if (const auto error = Attempt(logIn)) {
+        if (IsBusy(*error)) {
+            Fail(error->Description(), LoginLog::Failure::Busy);
+            return Connection::Busy;
+        }
         // The project may have moved, or the archive may have restarted elsewhere.
-        if (!IsCrowdedOut(*error))
-            ForgetRegisteredServer(archive.server, archive.project);
+        ForgetRegisteredServer(archive.server, archive.project);
         Fail(error->Description());
         return Connection::Unreachable;
     }
@@ -271,7 +296,8 @@ Logins::Connection Logins::ConnectUser(const Credentials& credentials, LoginTick
           "2");
     if (status != LoginStatus::LoggedIn) {
         ticket.Failed();
-        Fail(m_portal->Refusal());
+        Fail(m_portal->Refusal(),
+             IsThrottled(m_portal->Refusal()) ? LoginLog::Failure::Unchecked : LoginLog::Failure::Checked);
         m_state.SetPendingMessage(Text::PortalLoginFailed);
         return Connection::Refused;
     }
@@ -312,42 +338,48 @@ void Logins::FinishRecord() noexcept
 void Logins::WriteRecord(Record record)
 {
     auto& log = LoginLogOf(m_state.app);
+    const auto& address = m_state.VisitorAddress;
     if (record.succeeded) {
-        log.Succeeded(record.lines);
+        log.Succeeded(ThrottleKey(address), record.userName, record.lines);
         return;
     }
-    const auto& address = m_state.VisitorAddress;
-    record.lines.push_back(
-        {"Login", OutsideField(record.userName) + " could not log in",
-         QString("Remote Address:%1;%2")
-             .arg(OutsideField(address), record.failure.isEmpty() ? "The login did not finish" : record.failure)});
-    log.Failed(ThrottleKey(address), record.lines);
+    const LogLine line{
+        "Login", OutsideField(record.userName) + " could not log in",
+        QString("Remote Address:%1;%2")
+            .arg(OutsideField(address), record.failure.isEmpty() ? "The login did not finish" : record.failure)};
+    // Tried again and again by a user who only waits for a turn, it says no more than that line once a minute.
+    if (record.kind == LoginLog::Failure::Busy) {
+        log.Busy(ThrottleKey(address), record.userName, line);
+        return;
+    }
+    record.lines.push_back(line);
+    log.Failed(ThrottleKey(address), record.kind, record.lines);
 }
 
-void Logins::Fail(const QString& reason)
+void Logins::Fail(const QString& reason, LoginLog::Failure kind)
 {
-    if (m_record && m_record->failure.isEmpty())
+    if (m_record && m_record->failure.isEmpty()) {
         m_record->failure = reason;
+        m_record->kind = kind;
+    }
 }
 
 // Asks no archive. The first refusal of a row is logged, and the others would only fill the log. A login that did not
-// get its turn in a crowd is no refusal, and each is logged.
+// get its turn in a crowd is no refusal, and is logged as one turned away while others were checked.
 void Logins::TurnAway(const LoginTicket& ticket, const QString& userName)
 {
     if (ticket.Crowded()) {
         const LogLine line{"Login", OutsideField(userName) + " could not log in",
                            QString("Remote Address:%1;Too many logins from that address waited their turn")
                                .arg(OutsideField(m_state.VisitorAddress))};
-        LoginLogOf(m_state.app).Failed(ThrottleKey(m_state.VisitorAddress), {line});
+        LoginLogOf(m_state.app).Busy(ThrottleKey(m_state.VisitorAddress), userName, line);
         return;
     }
-    if (ticket.FirstRefusal()) {
-        const LogLine line{"Login", "Too many failed logins",
-                           QString("Remote Address:%1;User=%2;Refused for %3 s")
-                               .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
-                               .arg(ticket.WaitSeconds())};
-        LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), line);
-    }
+    const LogLine line{"Login", "Too many failed logins",
+                       QString("Remote Address:%1;User=%2;Refused for %3 s")
+                           .arg(OutsideField(m_state.VisitorAddress), OutsideField(userName))
+                           .arg(ticket.WaitSeconds())};
+    LoginLogOf(m_state.app).Refused(ThrottleKey(m_state.VisitorAddress), ticket.FirstRefusal(), line);
     m_state.SetPendingMessage(Text::TooManyLogins);
 }
 

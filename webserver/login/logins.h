@@ -38,13 +38,14 @@ private:
         bool LogInWithCookie;
     };
 
-    enum class Connection { LoggedIn, Refused, Unreachable };
+    enum class Connection { LoggedIn, Refused, Busy, Unreachable };
     // The lines of the login under way, written together once it is known how it went.
     struct Record
     {
         QString userName;
         std::vector<LogLine> lines;
         QString failure; // the first reason given
+        LoginLog::Failure kind = LoginLog::Failure::Unanswered;
         bool succeeded = false;
     };
 
@@ -72,7 +73,7 @@ private:
     [[nodiscard]] RecordScope StartRecord(const QString& userName);
     void FinishRecord() noexcept;
     void WriteRecord(Record record);
-    void Fail(const QString& reason);
+    void Fail(const QString& reason, LoginLog::Failure kind = LoginLog::Failure::Unanswered);
     QString Decipher(const pages::Request& request, QStringView field) const;
     void Trace(const QString& message, const QString& comment, const QString& operation = "Login Details");
 

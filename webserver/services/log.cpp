@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,6 +47,18 @@ QString OnOneLine(QString text)
 {
     static const QRegularExpression lineBreak(R"([\x{0}-\x{8}\x{A}-\x{1F}\x{7F}-\x{9F}\x{2028}\x{2029}])");
     return text.replace(lineBreak, " ");
+}
+
+struct LogSizes
+{
+    std::mutex mutex;
+    QHash<QString, int> kilobytes; // by application folder
+};
+
+LogSizes& Sizes()
+{
+    static LogSizes sizes;
+    return sizes;
 }
 
 QString DateText(Time time)
@@ -135,12 +150,27 @@ void WriteServerLog(const AppFolder& app, const QString& operation, const QStrin
 {
     cLog log(app);
     log.SetFileName(app.PathOf("VellumWebServer.log"));
+    log.SetRolloverSize(ServerLogSize(app));
     // A line that cannot be written must not be lost without a word: it may be all there is of a failed login.
     if (!log.Add(eventType, operation, message, comment, Now())) {
         WriteEventLog(QString("The server's log cannot be written, and so misses: %1, %2, %3, %4")
                           .arg(QString::number(eventType), operation, message, comment),
                       EventType::Error);
     }
+}
+
+void SetServerLogSize(const AppFolder& app, int kilobytes)
+{
+    auto& sizes = Sizes();
+    const std::lock_guard lock(sizes.mutex);
+    sizes.kilobytes.insert(app.Path(), kilobytes);
+}
+
+int ServerLogSize(const AppFolder& app)
+{
+    auto& sizes = Sizes();
+    const std::lock_guard lock(sizes.mutex);
+    return sizes.kilobytes.value(app.Path(), DefaultLogFileSize);
 }
 
 } // namespace vellum::webserver

@@ -54,8 +54,17 @@ private:
     int m_rolloverSize = 512;
 };
 
-// Appends a line to "VellumWebServer.log".
+// Appends a line to "VellumWebServer.log", which rolls over at the size last set for its folder, and keeps four old
+// files.
 void WriteServerLog(const AppFolder& app, const QString& operation, const QString& message, const QString& comment,
                     qint32 eventType);
+
+// The server log and each of its four old files roll over at this many kilobytes: with 10 MB in all they hold some
+// 18,000 form logins, a day of a thousand users who log in a dozen times each, besides their failures.
+inline constexpr int DefaultLogFileSize = 2048;
+
+// As the folder's settings say; until they are read, the default.
+void SetServerLogSize(const AppFolder& app, int kilobytes);
+int ServerLogSize(const AppFolder& app);
 
 } // namespace vellum::webserver

@@ -414,7 +414,7 @@ TEST(Crowd, SlowReaders)
 
 // As a shift starts: 150 users from 100 addresses (127.0.9.1 to 127.0.9.100) read a million samples again and again, so
 // that most of them wait for room, and 40 slow readers from 127.0.8.1 to 127.0.8.5 hold some of it. Meanwhile another
-// user, each time from another address of 127.0.10.x, logs in, opens a group of the tree, reads a snapshot value and
+// user, each time from another address of 127.0.35.x, logs in, opens a group of the tree, reads a snapshot value and
 // makes an empty call, once a second, 20 times in all. None of these needs more than a little room for data, so none
 // should wait for those that need much.
 TEST(Crowd, SmallCalls)
@@ -465,7 +465,7 @@ TEST(Crowd, SmallCalls)
         // Where they wait for seconds, the rounds end with the time allowed.
         if (!trial.Next() && testing::Test::HasFailure() && trial.Left() == 0ms)
             break;
-        const auto source = "127.0.10." + QByteArray::number(round);
+        const auto source = "127.0.35." + QByteArray::number(round);
         const auto call = [&](const char* what, const char* path, const QByteArray& body, int expected) {
             QElapsedTimer timer;
             timer.start();

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -34,6 +35,9 @@ namespace vellum::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How often the page server's log counts what it does not write one by one.
+constexpr auto LoginLogPeriod = std::chrono::minutes(1);
 
 // A server program for as long as this lives, on a port that the system chooses.
 class Program
@@ -132,6 +136,15 @@ QString LogOf(const TestFolder& folder)
     for (const auto& name : QDir(folder.app.Path()).entryList({"VellumWebServer.log*"}, QDir::Files, QDir::Name))
         log += folder.Read(name);
     return log;
+}
+
+// Of the log and its old files, in bytes.
+qint64 LogSizeOf(const TestFolder& folder)
+{
+    qint64 size = 0;
+    for (const auto& file : QDir(folder.app.Path()).entryInfoList({"VellumWebServer.log*"}, QDir::Files))
+        size += file.size();
+    return size;
 }
 
 // Runs `work` on `threads` threads, each taking the next of `count` numbers until none is left.
@@ -375,12 +388,7 @@ TEST(Guess, LongNames)
     const TestSite site;
     const Program pages("vellum-server", {"--app", site.folder.app.Path()});
     const auto& server = pages.Address();
-    const auto logSize = [&] {
-        qint64 size = 0;
-        for (const auto& file : QDir(site.folder.app.Path()).entryInfoList({"VellumWebServer.log*"}, QDir::Files))
-            size += file.size();
-        return size;
-    };
+    const auto logSize = [&] { return LogSizeOf(site.folder); };
 
     Trial trial;
     qint64 largestGrowth = 0;
@@ -564,6 +572,171 @@ TEST(Guess, NameFlood)
     trial.Note(wrong, "checked and wrong");
     trial.Note(lifted, "rounds whose refusal the flood lifted");
     trial.Note(slowestOther, "ms at most for a login from another address after it");
+}
+
+// After a wrong password from one address, 20,000 logins of one account whose password is known, through the form of
+// the real servers, from ten other addresses. The failure is still in the log, and the log's lines account for every
+// login: those written one by one, and those that the lines a minute count. One round, whatever the time allowed,
+// since the counts are due a minute after they begin.
+TEST(Guess, RepeatedLogins)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    const Servers servers(site, database);
+    const auto& server = servers.pages.Address();
+    constexpr int Logins = 20'000;
+
+    Trial trial;
+    trial.Next();
+    EXPECT_FALSE(Visitor(GuessHost(2), server).LogIn("engineer", "a wrong one"));
+    std::atomic<int> in = 0;
+    QStringList told;
+    std::mutex toldMutex;
+    const auto took = MillisecondsOf([&] {
+        Spread(Logins, 16, [&](int login) {
+            Visitor visitor(GuessHost(50 + login % 10), server);
+            if (visitor.LogIn("operator", TestArchive::Password)) {
+                ++in;
+                return;
+            }
+            const auto message = visitor.Message();
+            const std::lock_guard lock(toldMutex);
+            if (!told.contains(message))
+                told << message;
+        });
+    });
+    if (!told.isEmpty())
+        std::printf("those not let in were told: %s\n", qPrintable(told.join(" | ")));
+    // The counts of the last minute are written with the next login once they are due.
+    std::this_thread::sleep_for(LoginLogPeriod + 2s);
+    EXPECT_TRUE(Visitor(GuessHost(3), server).LogIn("engineer", TestArchive::Password));
+
+    const auto log = LogOf(site.folder);
+    qint64 counted = 0;
+    int summaries = 0;
+    for (const auto& line : log.split("\r\n")) {
+        if (line.startsWith("2, Login, Repeated logins, Remote Address:127.0.6.")) {
+            counted += line.section(';', 2).section(' ', 0, 0).toLongLong();
+            ++summaries;
+        }
+    }
+    const auto written =
+        log.count(QRegularExpression("2, Login, operator logged in, Remote Address:127\\.0\\.6\\.5\\d, "));
+    EXPECT_GE(in, Logins * 99 / 100);
+    EXPECT_TRUE(log.contains("2, Login, engineer could not log in, Remote Address:127.0.6.2;"))
+        << "the logins rolled the failure before them out of the log";
+    EXPECT_EQ(written + counted, in) << "the log does not account for every login";
+    trial.Note(in, "logins in");
+    trial.Note(Logins - in, "not");
+    trial.Note(took, "ms for them");
+    trial.Note(written, "written one by one");
+    trial.Note(counted, "counted");
+    trial.Note(summaries, "lines that count them");
+    trial.Note(LogSizeOf(site.folder), "bytes in the log and its old files");
+}
+
+// 100 guesses a second through the login form, each under a made-up name and from an address that has not guessed
+// before, 6,000 addresses in all, which the archive cannot check as fast as they come. Meanwhile ten users, each at an
+// address of its own that has not logged in before, try the right password once a second until they are in, and a
+// user who logged in before the guesses logs in again. One round, whatever the time allowed, since it drives the
+// archive at its normal cost.
+TEST(Guess, FirstLogins)
+{
+    const TestSite site;
+    const auto database = CreateGuessedArchive(site);
+    constexpr int Addresses = 6000;
+    constexpr int PerSecond = 100;
+    constexpr int Users = 10;
+    constexpr int MostTries = 20;
+    const Servers servers(site, database);
+    const auto& server = servers.pages.Address();
+    const auto address = [](int number) {
+        return "127.0." + QByteArray::number(10 + number / 250) + "." + QByteArray::number(1 + number % 250);
+    };
+    const auto saysUnreachable = [](const QString& message) { return message.contains("could not connect"); };
+
+    Trial trial;
+    trial.Next();
+    Visitor returning(GuessHost(2), server);
+    ASSERT_TRUE(returning.LogIn("engineer", TestArchive::Password));
+
+    std::atomic<bool> guessing = true;
+    std::atomic<int> next = 0, sent = 0, unreachable = 0, guessesIn = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::jthread> guessers;
+    for (int thread = 0; thread < 600; ++thread) {
+        guessers.emplace_back([&] {
+            for (int guess; guessing && (guess = next++) < Addresses;) {
+                std::this_thread::sleep_until(start + guess * 1000ms / PerSecond);
+                if (!guessing)
+                    return;
+                ++sent;
+                Visitor visitor(address(guess), server);
+                Attempt([&] {
+                    visitor.OpenLoginPage();
+                    if (visitor.SubmitLogin(QString("made-up %1").arg(guess), "a guess"))
+                        ++guessesIn;
+                    else if (guess % 20 == 0 && saysUnreachable(visitor.Message()))
+                        ++unreachable;
+                });
+            }
+        });
+    }
+
+    // Once the crowd has built up.
+    std::this_thread::sleep_for(10s);
+    std::vector<int> tries(Users, 0);
+    std::atomic<int> usersUnreachable = 0;
+    QStringList messages;
+    std::mutex messagesMutex;
+    {
+        std::vector<std::jthread> users;
+        for (int user = 0; user < Users; ++user) {
+            users.emplace_back([&, user] {
+                Visitor visitor(address(Addresses + user), server);
+                for (int attempt = 1; attempt <= MostTries; ++attempt) {
+                    const auto began = std::chrono::steady_clock::now();
+                    tries[user] = attempt;
+                    if (visitor.LogIn("operator", TestArchive::Password))
+                        return;
+                    const auto message = visitor.Message();
+                    usersUnreachable += saysUnreachable(message) ? 1 : 0;
+                    if (const std::lock_guard lock(messagesMutex); !messages.contains(message))
+                        messages << message;
+                    std::this_thread::sleep_until(began + 1s);
+                }
+                tries[user] = MostTries + 1;
+            });
+        }
+    }
+    bool returningIn = false;
+    const auto returningTook =
+        MillisecondsOf([&] { returningIn = Visitor(GuessHost(2), server).LogIn("engineer", TestArchive::Password); });
+    const auto guessedFor =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    guessing = false;
+    guessers.clear();
+
+    const auto inWithinFive = std::ranges::count_if(tries, [](int count) { return count <= 5; });
+    std::ranges::sort(tries);
+    QStringList triesText;
+    for (const int count : tries)
+        triesText << (count > MostTries ? QString(">%1").arg(MostTries) : QString::number(count));
+    std::printf("tries of the ten users: %s\nwhat the others were told: %s\n", qPrintable(triesText.join(' ')),
+                qPrintable(messages.join(" | ")));
+    std::fflush(stdout);
+    EXPECT_EQ(inWithinFive, Users) << "first-time users waited behind the guesses";
+    EXPECT_EQ(usersUnreachable, 0) << "users were told that the archive cannot be reached";
+    EXPECT_EQ(unreachable, 0) << "guesses were told that the archive cannot be reached";
+    EXPECT_EQ(guessesIn, 0);
+    EXPECT_TRUE(returningIn);
+    EXPECT_LT(returningTook, 3000) << "a returning user waited behind the guesses";
+    trial.Note(inWithinFive, "of ten first-time users in within five tries");
+    trial.Note(tries.back(), "tries at most");
+    trial.Note(usersUnreachable, "of their tries told the archive cannot be reached");
+    trial.Note(unreachable, "of every twentieth guess told so");
+    trial.Note(returningTook, "ms for a returning user");
+    trial.Note(sent * 1000 / std::max<qint64>(guessedFor.count(), 1), "guesses a second");
 }
 
 // Behind a trusted proxy, a visitor's address is refused after its failed logins. Then up to 150,000 group logins

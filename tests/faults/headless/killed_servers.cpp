@@ -8,6 +8,7 @@
 #include "tests/faults/headless/server_process.h"
 #include "tests/support/site/test_site.h"
 #include "webserver/application/settings.h"
+#include "webserver/services/login_log.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -82,11 +83,14 @@ int StoredNumber(Channel& channel, int itemId)
 // A site whose archive runs as a program of its own, to be frozen and thawed, beside its page server at `server`.
 struct FreezableSite
 {
-    FreezableSite()
+    // With these in the page server's section Settings.
+    explicit FreezableSite(const QList<std::pair<QString, QString>>& settings = {})
     {
         site.archive.Stop();
         archive.emplace("vellum-archive", QStringList{"serve", "--db", site.archive.DatabasePath()});
         site.folder.Set("Server", "Server", archive->Url());
+        for (const auto& [key, value] : settings)
+            site.folder.Set("Settings", key, value);
         pages.emplace("vellum-server", QStringList{"--app", site.folder.app.Path()});
         server = pages->Url().mid(qstrlen("http://"));
     }
@@ -127,6 +131,14 @@ void WatchLoginPage(const QString& server, std::chrono::milliseconds length, Log
         }
         std::this_thread::sleep_for(200ms);
     }
+}
+
+qint64 Median(std::vector<qint64> values)
+{
+    if (values.empty())
+        return 0;
+    std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -278,6 +290,7 @@ TEST(Kill, WaitingLogins)
     LoginPageWatch loginPage;
     qint64 slowestThaw = 0;
     int lost = 0, loggedIn = 0, turnedAway = 0, unexplained = 0;
+    bool firstRound = true;
     while (trial.Next()) {
         // Each has its session and key first, so that all post at once.
         std::vector<Visitor> crowd;
@@ -307,7 +320,12 @@ TEST(Kill, WaitingLogins)
         const auto explained = logLines("could not log in") - explainedBefore;
         EXPECT_EQ(unanswered, 0) << "logins were not answered";
         EXPECT_GT(in, 0) << "no waiting login went through after the thaw";
-        EXPECT_EQ(logLines("logged in") - inBefore, in);
+        // Of one user from one address only the first few a minute are written; the log counts the others.
+        const auto written = logLines("logged in") - inBefore;
+        if (std::exchange(firstRound, false)) {
+            EXPECT_EQ(written, std::min<int>(in, webserver::LoginLog::SuccessesWritten));
+        }
+        EXPECT_LE(written, in);
         EXPECT_GE(explained, out) << "logins failed without a line in the log";
         lost += unanswered;
         loggedIn += in;
@@ -321,6 +339,77 @@ TEST(Kill, WaitingLogins)
     trial.Note(unexplained, "of them without a reason in the log");
     trial.Note(lost, "unanswered");
     trial.Note(slowestThaw, "ms from the thaw until the last login was answered");
+}
+
+// While the archive is frozen for 30 s, 3,000 group logins from six addresses (127.0.7.11 to 127.0.7.16), each on a
+// connection and in a session of its own and with a wrong password, wait for the archive or for their turn at the
+// throttle of their address. Meanwhile a user who logged in before (127.0.7.2) opens Home five times a second. What
+// the waiting costs the page server is the processor time that it takes while they wait.
+TEST(Kill, WaitingGroupLogins)
+{
+    constexpr int Crowd = 3000;
+    constexpr int Addresses = 6;
+    constexpr auto Frozen = 30s;
+    FreezableSite frozen(QList<std::pair<QString, QString>>{{"ConnectionsPerAddress", "1000"}});
+    auto& archive = *frozen.archive;
+    auto& pages = *frozen.pages;
+    const auto& server = frozen.server;
+    const QByteArray groupLogin = "/?WCI=Utility&Section=utility&GroupLogin=true&username=operator&password=0badc0de";
+
+    Trial trial;
+    qint64 mostProcessors = 0, mostMemory = 0, slowestHome = 0, slowestThaw = 0;
+    std::vector<qint64> homes;
+    int lost = 0;
+    while (trial.Next()) {
+        Visitor user("127.0.7.2", server, 5s);
+        ASSERT_TRUE(user.LogIn("engineer", TestArchive::Password));
+        const auto memoryBefore = pages.MemoryInUse();
+
+        archive.Signal(SIGSTOP);
+        std::atomic<int> answered = 0, unanswered = 0;
+        std::vector<std::jthread> logins;
+        for (int login = 0; login < Crowd; ++login) {
+            logins.emplace_back([&, login] {
+                Visitor visitor("127.0.7." + QByteArray::number(11 + login % Addresses), server, 5min);
+                const auto error = Attempt([&] { visitor.Get(groupLogin); });
+                ++(error ? unanswered : answered);
+            });
+        }
+        // Once all are in, for the rest of the freeze.
+        std::this_thread::sleep_for(5s);
+        const auto processorBefore = pages.ProcessorTime();
+        QElapsedTimer watching;
+        watching.start();
+        while (!watching.hasExpired(std::chrono::milliseconds(Frozen - 5s).count())) {
+            QElapsedTimer page;
+            page.start();
+            const auto answer = user.Get("/?WCI=Home");
+            homes.push_back(page.elapsed());
+            slowestHome = std::max(slowestHome, page.elapsed());
+            EXPECT_EQ(answer.status, 200);
+            std::this_thread::sleep_for(200ms);
+        }
+        const auto processors = (pages.ProcessorTime() - processorBefore).count() * 100 / watching.elapsed();
+        mostProcessors = std::max(mostProcessors, processors);
+        mostMemory = std::max(mostMemory, pages.MemoryInUse() - memoryBefore);
+        std::printf("%lld hundredths of a processor while they waited\n", static_cast<long long>(processors));
+        std::fflush(stdout);
+        archive.Signal(SIGCONT);
+        QElapsedTimer thawed;
+        thawed.start();
+        logins.clear();
+        slowestThaw = std::max(slowestThaw, thawed.elapsed());
+        EXPECT_EQ(unanswered, 0) << "group logins were not answered";
+        lost += unanswered;
+    }
+    EXPECT_LT(mostProcessors, 50) << "waiting group logins kept the page server busy";
+    EXPECT_LT(Median(homes), 100) << "Home was slow while group logins waited";
+    trial.Note(mostProcessors, "hundredths of a processor at most while 3,000 group logins waited");
+    trial.Note(mostMemory, "MiB more memory at most");
+    trial.Note(Median(homes), "ms for Home at the median");
+    trial.Note(slowestHome, "ms for Home at most");
+    trial.Note(lost, "group logins unanswered");
+    trial.Note(slowestThaw, "ms from the thaw until the last was answered");
 }
 
 // While the archive is frozen, 100 requests with the session cookie of one logged-in visitor (127.0.7.1) ask at once

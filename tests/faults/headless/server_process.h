@@ -3,6 +3,8 @@
 
 #include <QProcess>
 
+#include <chrono>
+
 namespace vellum::test {
 
 // Takes a free port, and comes back on the same one.
@@ -18,6 +20,10 @@ public:
     void Start();
     void Kill();
     void Signal(int signal) const;
+    // The processor time that it has had so far, its own and the kernel's on its behalf.
+    std::chrono::milliseconds ProcessorTime() const;
+    // What it holds in memory now, in MiB.
+    qint64 MemoryInUse() const;
 
 private:
     QStringList m_arguments;

@@ -137,6 +137,14 @@ TEST_F(Throttle, AWaitHasAnEndAndCountsForNothing)
     EXPECT_TRUE(impatient.Crowded());
     EXPECT_LT(waited.elapsed(), 500);
 
+    // A look tells a caller that asks again whether it would only wait, and changes nothing.
+    EXPECT_TRUE(throttle.WouldWait("a")) << "its turns are all taken";
+    EXPECT_FALSE(throttle.WouldWait("b"));
+    checking.pop_back();
+    EXPECT_FALSE(throttle.WouldWait("a")) << "a turn came free";
+    checking.push_back(std::make_unique<LoginTicket>(throttle, "a"));
+    EXPECT_TRUE(checking.back()->Admitted());
+
     // Checks that were not decided, as when the archive was not there, count for nothing too.
     checking.clear();
     for (int check = 0; check < 5; ++check)

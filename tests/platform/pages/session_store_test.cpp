@@ -3,6 +3,7 @@
 #include "platform/http/ask_again.h"
 #include "platform/http/client.h"
 #include "platform/http/listener.h"
+#include "platform/pages/ask_again_when.h"
 #include "tests/support/common/testing.h"
 
 #include <QElapsedTimer>
@@ -334,4 +335,38 @@ TEST(SessionStore, AFirstRequestIsToldApart)
     const auto token = store.Visit({}, Here, [](Visitor& visitor) { EXPECT_TRUE(visitor.session.IsNew()); });
     store.Visit(token, Here, [](Visitor& visitor) { EXPECT_FALSE(visitor.session.IsNew()); });
     store.Visit("ended", Here, [](Visitor& visitor) { EXPECT_TRUE(visitor.session.IsNew()); });
+}
+
+// A new visitor's request that waits, such as a group login whose turn has not come, is asked again with what it made
+// the first time. While its look says that nothing has changed, the page is not run at all.
+TEST(SessionStore, ANewVisitorsRequestThatIsAskedAgainKeepsWhatItMade)
+{
+    SessionStore store({});
+    const auto request = Arrived();
+    const auto other = Arrived();
+    std::vector<const Visitor*> ran;
+    bool ready = false, done = false;
+    const auto work = [&](Visitor& visitor) {
+        ran.push_back(&visitor);
+        if (done)
+            return;
+        AskAgainWhen later;
+        later.delay = std::chrono::milliseconds(100);
+        later.worthAsking = [&] { return ready; };
+        throw later;
+    };
+    EXPECT_EQ(OutcomeOf([&] { return store.Visit({}, Here, work, request); }), AskedAgain);
+    EXPECT_EQ(OutcomeOf([&] { return store.Visit({}, Here, work, request); }), AskedAgain);
+    EXPECT_EQ(ran.size(), 1u) << "it was run again while its look said that nothing had changed";
+    EXPECT_EQ(OutcomeOf([&] { return store.Visit({}, Here, work, other); }), AskedAgain);
+    ready = true;
+    EXPECT_EQ(OutcomeOf([&] { return store.Visit({}, Here, work, request); }), AskedAgain);
+    done = true;
+    const auto token = store.Visit({}, Here, work, request);
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_EQ(ran[2], ran[0]) << "asked again, it made a new visitor";
+    EXPECT_EQ(ran[3], ran[0]);
+    EXPECT_NE(ran[1], ran[0]) << "another request found what this one made";
+    ASSERT_TRUE(token);
+    store.Visit(*token, Here, [&](Visitor& visitor) { EXPECT_EQ(&visitor, ran[0]); });
 }

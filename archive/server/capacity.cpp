@@ -91,6 +91,11 @@ void CellBudget::Reservation::Grow()
 {
     m_budget.CheckSize(m_spent);
     const std::lock_guard lock(m_budget.m_mutex);
+    if (m_stopsPastAStep && m_spent > m_budget.m_step) {
+        const qint64 wanted = m_spent;
+        m_budget.GiveBack(*this);
+        throw NoRoom(wanted);
+    }
     const qint64 needed = m_spent - m_held;
     const qint64 free = m_budget.m_size - m_budget.m_held;
     if (m_budget.IsFirstInLine(m_turn, m_spent) && free >= needed
@@ -433,6 +438,13 @@ void StorePool::Lease::Renew()
         // A call that must write waits for an import, say, no longer than for its turn.
         m_database->WaitWhileBusy(m_place.m_deadline);
     }
+}
+
+void StorePool::Lease::MoveToData()
+{
+    Return();
+    m_place.m_use = Place::Use::Data;
+    Renew();
 }
 
 int StorePool::Opened()

@@ -92,6 +92,11 @@ public:
 
         qint64 Held() const { return m_held; }
 
+        // While set, spending more than a step in all raises NoRoom however much is free: for a call that must move
+        // to another connection to the store before it reads on.
+        void StopPastAStep(bool stops) { m_stopsPastAStep = stops; }
+        bool IsPastAStep(qint64 cells) const { return cells > m_budget.m_step; }
+
     private:
         friend class CellBudget;
         void Grow();
@@ -103,6 +108,7 @@ public:
         qint64 m_held = 0;
         qint64 m_spent = 0;
         std::optional<std::chrono::steady_clock::time_point> m_waitsSince; // while it is in line
+        bool m_stopsPastAStep = false;
     };
 
     // An answer holds its cells until it has been sent, which is when `body` is the only copy of its bytes that is
@@ -164,10 +170,10 @@ private:
     std::jthread m_watch; // last, since it uses all the rest
 };
 
-// At most so many connections to one store, opened when first needed and kept. A call for data holds its connection
-// while it reads, which can take a while, so those calls hold at most three quarters of them: the last quarter is kept
-// for the other calls, such as logins and the tree, which take one for a moment. A call that waits for a connection
-// that it could not take is no reason for those behind it to wait. For any thread.
+// At most so many connections to one store, opened when first needed and kept. A call that reads much data holds its
+// connection while it reads, which can take a while, so those calls hold at most three quarters of them: the last
+// quarter is kept for the other calls, such as logins, the tree and snapshots, which take one for a moment. A call that
+// waits for a connection that it could not take is no reason for those behind it to wait. For any thread.
 class StorePool
 {
 public:
@@ -190,7 +196,7 @@ public:
         friend class StorePool;
         StorePool& m_pool;
         const Deadline m_deadline;
-        const Use m_use;
+        Use m_use;
         std::optional<quint64> m_turn; // while it is in line
         std::chrono::steady_clock::time_point m_since;
     };
@@ -210,6 +216,9 @@ public:
         void Return();
         // Borrows one again after Return(), in a turn of its own, as the constructor does.
         void Renew();
+        bool ForData() const { return m_place.m_use == Place::Use::Data; }
+        // Gives its connection back for one of those for data, in a turn of its own, as the constructor takes one.
+        void MoveToData();
 
     private:
         Place& m_place;

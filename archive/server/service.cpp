@@ -78,15 +78,23 @@ auto Answer(const Context& context, const protocol::ReadLevels& call)
 // A request whose size is not known takes room as it reads, for as long as nobody waits for it. When it finds none, it
 // gives back what it took, counts what it needs and waits its turn without holding a connection to the store. It is
 // asked again for its turn before it takes one again (see Service::Serve), and goes on with the attempts it has made.
+// Once it needs more than a step, it reads on only on one of the connections for long reads.
 auto Answer(const Context& context, const protocol::ReadData& call)
 {
     auto& data = context.data;
     for (;;) {
         try {
             ++data.attempts;
+            context.cells.StopPastAStep(!context.store.ForData());
             return context.Reading(
                 [&] { return ReadData(context.Store(), context.caller, call, context.cells, context.callerGone); });
         } catch (const NoRoom& noRoom) {
+            // A small call that finds no room waits for it as any other does.
+            if (!context.store.ForData() && context.cells.IsPastAStep(noRoom.Wanted())) {
+                --data.attempts;
+                context.store.MoveToData();
+                continue;
+            }
             if (data.attempts >= MostDataAttempts)
                 throw BusyWithData();
             if (context.callerGone())
@@ -205,10 +213,7 @@ struct Service::Pending
     Pending(Service& service, const http::Request& request, std::chrono::steady_clock::time_point came)
         : turnDeadline(TurnDeadline(request, came, service.m_wait))
         , cells(service.m_cells, turnDeadline.value_or(came + service.m_wait))
-        , store(service.m_store, turnDeadline.value_or(came + service.m_wait),
-                request.Path() == QByteArray(protocol::CallPrefix) + protocol::ReadData::Path
-                    ? StorePool::Place::Use::Data
-                    : StorePool::Place::Use::Other)
+        , store(service.m_store, turnDeadline.value_or(came + service.m_wait))
     {
     }
 

@@ -234,6 +234,12 @@ TEST(CellBudget, ACallOfAStepGoesAheadOfOneThatWaitsForMuch)
     EXPECT_FALSE(small.TryTake(11));
     holder.reset();
     EXPECT_EQ(large.get(), 8000);
+
+    // One that must first move to a connection for long reads stops at a step, however much is free.
+    CellBudget::Reservation moving(budget, In(Long));
+    moving.StopPastAStep(true);
+    moving.Spend(10);
+    EXPECT_THROW(moving.Spend(1), NoRoom);
 }
 
 TEST(CellBudget, GivesBackAllWhenItFindsNoRoom)
@@ -487,6 +493,8 @@ TEST_F(Capacity, StorePoolKeepsAQuarterForCallsThatReadNoData)
         EXPECT_TRUE((*login).Exists("SELECT 1 FROM accounts")) << "it waited behind the read";
     }
     EXPECT_THROW(StorePool::Lease{*waitingRead}, http::AskAgainLater);
+    StorePool::Lease moving(*place(Use::Other));
+    EXPECT_THROW(moving.MoveToData(), http::AskAgainLater) << "a read that grew took the last quarter";
 
     reads.pop_back();
     auto* later = place(Use::Other);

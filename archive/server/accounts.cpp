@@ -2,6 +2,7 @@
 
 #include "archive/protocol/failure.h"
 #include "platform/core/outside_text.h"
+#include "platform/http/ask_again.h"
 
 namespace vellum::archive {
 
@@ -47,6 +48,11 @@ bool IsAcceptable(const QString& password)
     return !password.isEmpty() && password.size() <= LongestPassword;
 }
 
+Error Refused()
+{
+    return Failure(ArchiveError::LoginRefused, "The user name or the password is wrong.");
+}
+
 Error UnknownUser(const QString& key)
 {
     return Failure(ArchiveError::NotFound, QString("There is no user '%1'.").arg(OutsideField(key)));
@@ -63,6 +69,20 @@ StoredUser RequireOwnOrAdministered(const std::optional<StoredUser>& user, const
 
 } // namespace
 
+void PasswordCheck::Begin(QString key, QString from, int accountId, QByteArray hash, QString password)
+{
+    m_turn.reset();
+    m_ticket.reset();
+    m_begun = true;
+    m_decided = false;
+    m_since = std::chrono::steady_clock::now();
+    m_key = std::move(key);
+    m_from = std::move(from);
+    m_accountId = accountId;
+    m_hash = std::move(hash);
+    m_password = std::move(password);
+}
+
 QString RequireProject(Database& database, const QString& project)
 {
     auto row = database.Select("SELECT value FROM settings WHERE name = 'project'");
@@ -78,12 +98,11 @@ Authenticator::Authenticator(secrets::HashCost cost)
 }
 
 Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials,
-                                   const QString& from, std::optional<Deadline> turnDeadline)
+                                   const QString& from, std::optional<Deadline> turnDeadline, PasswordCheck& check)
 {
     RequireProject(*store, credentials.project);
-    const auto refused = [] { return Failure(ArchiveError::LoginRefused, "The user name or the password is wrong."); };
     if (!protocol::IsPossibleAccountName(credentials.account))
-        throw refused();
+        throw Refused();
     const auto user = FindUser(*store, credentials.account);
     const auto admit = [&] { return Caller{user->id, user->name, user->isAdministrator, GroupsOf(*store, user->id)}; };
     const bool hasPassword = user && !user->passwordHash.isEmpty();
@@ -97,37 +116,57 @@ Caller Authenticator::Authenticate(StorePool::Lease& store, const protocol::Cred
     // A crowd of first logins waits for the few password checks that may run at once. Meanwhile the store serves the
     // calls that need no check.
     store.Return();
-    LoginTicket ticket(m_throttle, key, turnDeadline);
-    if (ticket.Crowded())
-        throw Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
-    if (!ticket.Admitted()) {
-        throw Failure(ArchiveError::LoginRefused,
-                      QString("%1 Try again in %2 s.").arg(protocol::ThrottledLogin).arg(ticket.WaitSeconds()));
-    }
-    // Guesses from elsewhere, however many, wait behind a first login from an address that has not failed.
-    CheckOrder::Turn turn(m_checks, from, turnDeadline);
-    if (turn.What() == CheckOrder::Outcome::Crowded) {
-        throw Failure(ArchiveError::ChecksCrowded,
-                      "The archive is checking passwords from addresses that have tried fewer. Try again later.");
-    }
-    if (turn.What() == CheckOrder::Outcome::Late)
-        throw Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
-    // Without an account to check against, the dummy hash costs what a wrong password costs.
-    if (!hasPassword) {
-        secrets::VerifyPassword(m_dummyHash, credentials.password);
-        turn.Failed();
-        ticket.Failed();
-        throw refused();
-    }
-    if (!Verify(user->id, user->passwordHash, credentials.password)) {
-        turn.Failed();
-        ticket.Failed();
-        throw refused();
-    }
-    ticket.Succeeded();
+    if (!check.Waits())
+        check.Begin(key, from, user ? user->id : 0, hasPassword ? user->passwordHash : QByteArray(),
+                    credentials.password);
+    GoOn(check, turnDeadline);
     // When this finds the pool busy, the check is remembered, and the next try costs none.
     store.Renew();
     return admit();
+}
+
+void Authenticator::GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadline)
+{
+    if (!check.Waits())
+        return;
+    const auto busy = [] { return Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again."); };
+    if (!check.m_ticket) {
+        // Asked without waiting, since the wait is spent with no thread.
+        auto ticket = std::make_unique<LoginTicket>(m_throttle, check.m_key, std::chrono::steady_clock::now());
+        if (ticket->Crowded()) {
+            const auto now = std::chrono::steady_clock::now();
+            if ((turnDeadline && now >= *turnDeadline) || now >= check.m_since + m_throttle.Limits().longestQueue)
+                throw busy();
+            throw http::AskAgainLater::InLine(check.m_since, false);
+        }
+        if (!ticket->Admitted()) {
+            throw Failure(ArchiveError::LoginRefused,
+                          QString("%1 Try again in %2 s.").arg(protocol::ThrottledLogin).arg(ticket->WaitSeconds()));
+        }
+        check.m_ticket = std::move(ticket);
+    }
+    // Guesses from elsewhere, however many, wait behind a first login from an address that has not failed.
+    if (!check.m_turn)
+        check.m_turn = std::make_unique<CheckOrder::Turn>(m_checks, check.m_from, turnDeadline);
+    const auto outcome = check.m_turn->What();
+    if (outcome == CheckOrder::Outcome::Crowded) {
+        throw Failure(ArchiveError::ChecksCrowded,
+                      "The archive is checking passwords from addresses that have tried fewer. Try again later.");
+    }
+    if (outcome == CheckOrder::Outcome::Late)
+        throw busy();
+    check.m_decided = true;
+    // Without an account to check against, the dummy hash costs what a wrong password costs.
+    const bool accepted = check.m_hash.isEmpty() ? (secrets::VerifyPassword(m_dummyHash, check.m_password), false)
+                                                 : Verify(check.m_accountId, check.m_hash, check.m_password);
+    if (!accepted) {
+        check.m_turn->Failed();
+        check.m_turn.reset();
+        check.m_ticket->Failed();
+        throw Refused();
+    }
+    check.m_turn.reset();
+    check.m_ticket->Succeeded();
 }
 
 bool Authenticator::IsRemembered(int accountId, const QByteArray& hash, const QString& password)

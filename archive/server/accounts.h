@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <mutex>
 
 namespace vellum::archive {
@@ -20,6 +21,32 @@ inline constexpr int EveryoneID = 1;
 
 // The project's name as the archive spells it. Raises UnknownProject when it is another.
 QString RequireProject(Database& database, const QString& project);
+
+// What a login keeps while it waits for its turn to check a password, between the times that it is asked.
+class PasswordCheck
+{
+public:
+    PasswordCheck() = default;
+    Q_DISABLE_COPY_MOVE(PasswordCheck)
+
+    // Begun and not yet decided.
+    bool Waits() const { return m_begun && !m_decided; }
+
+private:
+    friend class Authenticator;
+    void Begin(QString key, QString from, int accountId, QByteArray hash, QString password);
+
+    bool m_begun = false;
+    bool m_decided = false;
+    std::chrono::steady_clock::time_point m_since;
+    QString m_key;
+    QString m_from;
+    int m_accountId = 0;
+    QByteArray m_hash; // empty when there is no account or no password
+    QString m_password;
+    std::unique_ptr<LoginTicket> m_ticket;    // once the throttle lets it check
+    std::unique_ptr<CheckOrder::Turn> m_turn; // after the ticket, and given back first
+};
 
 // Checks the credentials of every call, but pays for Argon2id only when it has not seen them before. A name that no
 // account has, and an account without a password, cost a check of a hash made at `cost` all the same, so that the time
@@ -31,11 +58,16 @@ public:
     explicit Authenticator(secrets::HashCost cost);
 
     // Raises LoginRefused alike for an unknown account and a wrong password, and when the pair is refused for now.
-    // While it waits to check a password, it gives the store back to the pool and takes it again after. A caller with a
-    // turn deadline hears Busy when the throttle has not let it check by then, and every caller hears ChecksCrowded
-    // when CheckOrder puts others first. A password that was accepted before waits for neither.
+    // While it waits to check a password, it gives the store back to the pool and takes it again after. It waits with
+    // no thread: it raises http::AskAgainLater, and `check` keeps its place until GoOn is called. A caller with a turn
+    // deadline hears Busy when the throttle has not let it check by then, and every caller hears ChecksCrowded when
+    // CheckOrder puts others first. A password that was accepted before waits for neither.
     Caller Authenticate(StorePool::Lease& store, const protocol::Credentials& credentials, const QString& from,
-                        std::optional<Deadline> turnDeadline = {});
+                        std::optional<Deadline> turnDeadline, PasswordCheck& check);
+
+    // Goes on with a check that waits, before its call takes a store connection again, and raises as Authenticate
+    // does. Once it is accepted, Authenticate finds the password remembered.
+    void GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadline);
 
 private:
     bool IsRemembered(int accountId, const QByteArray& hash, const QString& password);

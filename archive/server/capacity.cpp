@@ -2,8 +2,10 @@
 
 #include "archive/protocol/failure.h"
 #include "archive/server/setup.h"
+#include "platform/http/ask_again.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace vellum::archive {
 
@@ -13,6 +15,20 @@ using Clock = std::chrono::steady_clock;
 
 // Nothing tells when a listener lets go of an answer, so while one is being sent the budget looks this often.
 constexpr auto SentCheck = std::chrono::milliseconds(10);
+
+// Those that are asked again most often, since the turn that comes free is theirs.
+constexpr int NearFront = 4;
+
+template <typename Line>
+bool IsAmongFirst(const Line& line, quint64 turn)
+{
+    int ahead = 0;
+    for (auto place = line.begin(); place != line.end() && ahead < NearFront; ++place, ++ahead) {
+        if (*place == turn)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -49,10 +65,18 @@ CellBudget::Reservation::Reservation(CellBudget& budget, Deadline deadline)
 
 CellBudget::Reservation::~Reservation()
 {
-    if (m_held == 0)
+    if (m_held == 0 && !m_waitsSince)
         return;
     const std::lock_guard lock(m_budget.m_mutex);
+    if (m_waitsSince) {
+        // What was set aside for it goes back as if it had held it.
+        if (const auto granted = m_budget.m_granted.extract(m_turn))
+            m_held += granted.mapped();
+        m_budget.Dequeue(m_turn);
+    }
     m_budget.GiveBack(*this);
+    // Those behind it may have waited for it.
+    m_budget.GrantWaiting();
 }
 
 void CellBudget::Reservation::ComesFrom(const QString& address)
@@ -67,9 +91,15 @@ void CellBudget::Reservation::Grow()
 {
     m_budget.CheckSize(m_spent);
     const std::lock_guard lock(m_budget.m_mutex);
+    if (m_stopsPastAStep && m_spent > m_budget.m_step) {
+        const qint64 wanted = m_spent;
+        m_budget.GiveBack(*this);
+        throw NoRoom(wanted);
+    }
     const qint64 needed = m_spent - m_held;
     const qint64 free = m_budget.m_size - m_budget.m_held;
-    if (m_budget.IsFirstInLine(m_turn) && free >= needed && m_budget.KeepsToShare(m_address, m_held, m_spent)) {
+    if (m_budget.IsFirstInLine(m_turn, m_spent) && free >= needed
+        && m_budget.KeepsToShare(m_address, m_held, m_spent)) {
         qint64 taken = std::min({std::max(needed, m_budget.m_step), m_budget.m_size - m_held, free});
         if (!m_budget.KeepsToShare(m_address, m_held, m_held + taken))
             taken = needed;
@@ -88,7 +118,7 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
     m_budget.CheckSize(cells);
     const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
-    if (!m_budget.IsFirstInLine(m_turn) || m_budget.m_size - m_budget.m_held < cells
+    if (!m_budget.IsFirstInLine(m_turn, cells) || m_budget.m_size - m_budget.m_held < cells
         || !m_budget.KeepsToShare(m_address, 0, cells))
         return false;
     m_budget.m_held += cells;
@@ -100,23 +130,33 @@ bool CellBudget::Reservation::TryTake(qint64 cells)
 void CellBudget::Reservation::WaitFor(qint64 cells)
 {
     m_budget.CheckSize(cells);
-    std::unique_lock lock(m_budget.m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(m_budget.m_mutex);
     m_budget.GiveBack(*this);
+    if (!m_waitsSince) {
+        m_waitsSince = now;
+        m_budget.Enqueue(m_turn, Waiter{m_address, cells});
+        m_budget.GrantWaiting();
+    }
+    if (const auto granted = m_budget.m_granted.extract(m_turn)) {
+        m_waitsSince.reset();
+        m_held = granted.mapped();
+        return;
+    }
     m_budget.Enqueue(m_turn, Waiter{m_address, cells});
-    const bool goes = m_budget.m_changed.wait_until(lock, m_deadline, [&] {
-        return m_budget.IsFirstInLine(m_turn) && m_budget.m_size - m_budget.m_held >= cells
-            && m_budget.KeepsToShare(m_address, 0, cells);
-    });
+    const bool goes = m_budget.IsFirstInLine(m_turn, cells) && m_budget.m_size - m_budget.m_held >= cells
+                   && m_budget.KeepsToShare(m_address, 0, cells);
+    if (!goes && now < m_deadline)
+        throw http::AskAgainLater::InLine(*m_waitsSince, m_budget.IsNearFront(m_turn));
     m_budget.Dequeue(m_turn);
+    m_waitsSince.reset();
     if (!goes) {
-        m_budget.m_changed.notify_all();
+        m_budget.GrantWaiting();
         throw BusyWithData();
     }
     m_budget.m_held += cells;
     m_held = cells;
     m_budget.Count(m_address, cells);
-    // The next in line may fit too.
-    m_budget.m_changed.notify_all();
 }
 
 std::shared_ptr<http::AnswerHold> CellBudget::KeepUntilSent(Reservation& reservation, const QByteArray& body)
@@ -172,9 +212,12 @@ void CellBudget::CheckSize(qint64 cells) const
 }
 
 // A call that waits only for its address to hold less, or for more than the last quarter to be free, is no reason for
-// others to wait.
-bool CellBudget::IsFirstInLine(quint64 turn) const
+// others to wait. And a call that takes no more than a step in all, such as a snapshot or a short trend, waits for
+// nobody: it holds so little for so short a time that it keeps nobody waiting for long.
+bool CellBudget::IsFirstInLine(quint64 turn, qint64 cells) const
 {
+    if (cells <= m_step)
+        return true;
     for (const auto& [ahead, waiter] : m_waiting) {
         if (ahead >= turn)
             break;
@@ -182,6 +225,11 @@ bool CellBudget::IsFirstInLine(quint64 turn) const
             return false;
     }
     return true;
+}
+
+bool CellBudget::IsNearFront(quint64 turn) const
+{
+    return IsAmongFirst(m_waiting | std::views::keys, turn);
 }
 
 bool CellBudget::KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const
@@ -306,32 +354,70 @@ void CellBudget::SweepSent()
         return;
     m_held -= freed;
     m_changed.notify_all();
+    GrantWaiting();
 }
 
 // With the lock held.
 void CellBudget::GiveBack(Reservation& reservation)
 {
+    reservation.m_spent = 0;
+    if (reservation.m_held == 0)
+        return;
     Count(reservation.m_address, -reservation.m_held);
     m_held -= std::exchange(reservation.m_held, 0);
-    reservation.m_spent = 0;
     m_changed.notify_all();
+    GrantWaiting();
+}
+
+// With the lock held. A call that waits only for its address to hold less, or for more than the last quarter to be
+// free, is no reason for those behind it to wait; one that waits for more room than is free is.
+void CellBudget::GrantWaiting()
+{
+    for (auto waiter = m_waiting.begin(); waiter != m_waiting.end();) {
+        const auto [turn, cells] = std::pair(waiter->first, waiter->second.cells);
+        const auto address = waiter->second.address;
+        if (!KeepsToShare(address, 0, cells)) {
+            ++waiter;
+            continue;
+        }
+        if (m_size - m_held < cells)
+            return;
+        m_held += cells;
+        Count(address, cells);
+        m_granted.emplace(turn, cells);
+        waiter = std::next(waiter);
+        Dequeue(turn);
+    }
 }
 
 StorePool::StorePool(QString path, int size)
     : m_path(std::move(path))
     , m_size(std::max(size, 1))
+    , m_forData(m_size - m_size / 4)
 {
     m_idle.push_back(OpenArchive(m_path));
     m_opened = 1;
 }
 
-StorePool::Lease::Lease(StorePool& pool, Deadline deadline)
+StorePool::Place::Place(StorePool& pool, Deadline deadline, Use use)
     : m_pool(pool)
     , m_deadline(deadline)
-    , m_database(pool.Take(deadline))
+    , m_use(use)
 {
-    // A call that must write waits for an import, say, no longer than for its turn.
-    m_database->WaitWhileBusy(deadline);
+}
+
+StorePool::Place::~Place()
+{
+    if (!m_turn)
+        return;
+    const std::lock_guard lock(m_pool.m_mutex);
+    m_pool.m_waiting.erase(*m_turn);
+}
+
+StorePool::Lease::Lease(Place& place)
+    : m_place(place)
+{
+    Renew();
 }
 
 StorePool::Lease::~Lease()
@@ -342,15 +428,23 @@ StorePool::Lease::~Lease()
 void StorePool::Lease::Return()
 {
     if (m_database)
-        m_pool.GiveBack(std::move(m_database));
+        m_place.m_pool.GiveBack(std::move(m_database), m_place.m_use);
 }
 
 void StorePool::Lease::Renew()
 {
     if (!m_database) {
-        m_database = m_pool.Take(m_deadline);
-        m_database->WaitWhileBusy(m_deadline);
+        m_database = m_place.m_pool.Take(m_place);
+        // A call that must write waits for an import, say, no longer than for its turn.
+        m_database->WaitWhileBusy(m_place.m_deadline);
     }
+}
+
+void StorePool::Lease::MoveToData()
+{
+    Return();
+    m_place.m_use = Place::Use::Data;
+    Renew();
 }
 
 int StorePool::Opened()
@@ -359,18 +453,25 @@ int StorePool::Opened()
     return m_opened;
 }
 
-std::unique_ptr<Database> StorePool::Take(Deadline deadline)
+std::unique_ptr<Database> StorePool::Take(Place& place)
 {
+    const auto now = std::chrono::steady_clock::now();
     std::unique_lock lock(m_mutex);
-    const auto turn = m_turns++;
-    m_waiting.insert(turn);
-    const auto mayGo = [&] { return *m_waiting.begin() == turn && (!m_idle.empty() || m_opened < m_size); };
-    const bool goes = m_changed.wait_until(lock, deadline, mayGo);
+    if (!place.m_turn) {
+        place.m_turn = m_turns++;
+        place.m_since = now;
+        m_waiting.emplace(*place.m_turn, place.m_use);
+    }
+    const auto turn = *place.m_turn;
+    const bool goes = IsFreeInTurn(turn);
+    if (!goes && now < place.m_deadline)
+        throw http::AskAgainLater::InLine(place.m_since, IsAmongFirst(m_waiting | std::views::keys, turn));
     m_waiting.erase(turn);
-    // Either the next in line is first now, or there may be a connection for it too.
-    m_changed.notify_all();
+    place.m_turn.reset();
     if (!goes)
         throw BusyWithCalls();
+    if (place.m_use == Place::Use::Data)
+        ++m_lentForData;
     if (!m_idle.empty()) {
         auto database = std::move(m_idle.back());
         m_idle.pop_back();
@@ -383,16 +484,35 @@ std::unique_ptr<Database> StorePool::Take(Deadline deadline)
     } catch (...) {
         lock.lock();
         --m_opened;
-        m_changed.notify_all();
+        if (place.m_use == Place::Use::Data)
+            --m_lentForData;
         throw;
     }
 }
 
-void StorePool::GiveBack(std::unique_ptr<Database> database)
+// Those ahead in line that could take a connection now are given theirs first.
+bool StorePool::IsFreeInTurn(quint64 turn) const
+{
+    auto free = std::ssize(m_idle) + m_size - m_opened;
+    auto freeForData = m_forData - m_lentForData;
+    for (const auto& [ahead, use] : m_waiting) {
+        const bool fits = free > 0 && (use != Place::Use::Data || freeForData > 0);
+        if (ahead == turn)
+            return fits;
+        if (fits) {
+            --free;
+            freeForData -= use == Place::Use::Data ? 1 : 0;
+        }
+    }
+    return false;
+}
+
+void StorePool::GiveBack(std::unique_ptr<Database> database, Place::Use use)
 {
     const std::lock_guard lock(m_mutex);
     m_idle.push_back(std::move(database));
-    m_changed.notify_all();
+    if (use == Place::Use::Data)
+        --m_lentForData;
 }
 
 } // namespace vellum::archive

@@ -1,5 +1,6 @@
 // What the calls that the archive answers at once share: room for their data, and connections to the store. Each is
-// handed out in the order in which the calls came, and a call that waits longer than it may is refused as busy.
+// handed out in the order in which the calls came, and a call that waits longer than it may is refused as busy. A call
+// that waits holds no thread: it raises http::AskAgainLater and keeps its place in line until it is asked again.
 #pragma once
 
 #include "archive/server/database.h"
@@ -11,7 +12,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <thread>
 
 namespace vellum::archive {
@@ -84,10 +85,17 @@ public:
 
         // True when `cells` were free at once and are now this call's, to be spent afresh. Raises past the budget.
         bool TryTake(qint64 cells);
-        // Gives back what it holds and waits its turn for `cells`, to be spent afresh. Raises Busy at the deadline.
+        // Gives back what it holds and waits its turn for `cells`, to be spent afresh: until the turn has come, it
+        // raises http::AskAgainLater and keeps its place in line, to be called again. Room that comes free meanwhile is
+        // set aside for it in its turn. Raises Busy at the deadline.
         void WaitFor(qint64 cells);
 
         qint64 Held() const { return m_held; }
+
+        // While set, spending more than a step in all raises NoRoom however much is free: for a call that must move
+        // to another connection to the store before it reads on.
+        void StopPastAStep(bool stops) { m_stopsPastAStep = stops; }
+        bool IsPastAStep(qint64 cells) const { return cells > m_budget.m_step; }
 
     private:
         friend class CellBudget;
@@ -99,6 +107,8 @@ public:
         QString m_address;
         qint64 m_held = 0;
         qint64 m_spent = 0;
+        std::optional<std::chrono::steady_clock::time_point> m_waitsSince; // while it is in line
+        bool m_stopsPastAStep = false;
     };
 
     // An answer holds its cells until it has been sent, which is when `body` is the only copy of its bytes that is
@@ -126,7 +136,9 @@ private:
     };
 
     void CheckSize(qint64 cells) const;
-    bool IsFirstInLine(quint64 turn) const;
+    // Whether a call of that turn may take `cells` in all now, as far as those before it in line go.
+    bool IsFirstInLine(quint64 turn, qint64 cells) const;
+    bool IsNearFront(quint64 turn) const;
     // Whether the address keeps to its share, were this call, which holds `alreadyOwn` now, to hold `cells`: alone it
     // may, and beside its other calls only within a quarter that leaves the last quarter free.
     bool KeepsToShare(const QString& address, qint64 alreadyOwn, qint64 cells) const;
@@ -139,6 +151,9 @@ private:
     void WatchSending(const std::stop_token& stop);
     void SweepSent();
     void GiveBack(Reservation& reservation);
+    // Sets room aside for those that wait, in their turn, as far as it goes, so that those behind the first need not
+    // wait for it to be asked again.
+    void GrantWaiting();
 
     const qint64 m_size;
     const qint64 m_step; // taken at a time, so that each cell costs no lock
@@ -149,12 +164,16 @@ private:
     qint64 m_held = 0;
     std::map<quint64, Waiter> m_waiting; // by turn
     QHash<QString, int> m_waitersFrom;   // by address
+    std::map<quint64, qint64> m_granted; // by turn, what was set aside and is counted as held
     QHash<QString, qint64> m_heldBy;     // by address, the answers being sent among them
     std::vector<Sending> m_sending;
     std::jthread m_watch; // last, since it uses all the rest
 };
 
-// At most so many connections to one store, opened when first needed and kept. For any thread.
+// At most so many connections to one store, opened when first needed and kept. A call that reads much data holds its
+// connection while it reads, which can take a while, so those calls hold at most three quarters of them: the last
+// quarter is kept for the other calls, such as logins, the tree and snapshots, which take one for a moment. A call that
+// waits for a connection that it could not take is no reason for those behind it to wait. For any thread.
 class StorePool
 {
 public:
@@ -162,12 +181,32 @@ public:
     StorePool(QString path, int size);
     Q_DISABLE_COPY_MOVE(StorePool)
 
+    // One call's place in the line for a connection, which it keeps between the times it is asked, and leaves when it
+    // ends.
+    class Place
+    {
+    public:
+        enum class Use { Data, Other };
+
+        Place(StorePool& pool, Deadline deadline, Use use = Use::Other);
+        ~Place();
+        Q_DISABLE_COPY_MOVE(Place)
+
+    private:
+        friend class StorePool;
+        StorePool& m_pool;
+        const Deadline m_deadline;
+        Use m_use;
+        std::optional<quint64> m_turn; // while it is in line
+        std::chrono::steady_clock::time_point m_since;
+    };
+
     // One connection, for one call.
     class Lease
     {
     public:
-        // Waits its turn. Raises Busy at the deadline.
-        Lease(StorePool& pool, Deadline deadline);
+        // Takes one in the place's turn. Until that has come it raises http::AskAgainLater, and Busy at the deadline.
+        explicit Lease(Place& place);
         ~Lease();
         Q_DISABLE_COPY_MOVE(Lease)
 
@@ -175,28 +214,33 @@ public:
 
         // Gives it back early, so that the call can wait for something else.
         void Return();
-        // Borrows one again after Return(), waiting until the same deadline.
+        // Borrows one again after Return(), in a turn of its own, as the constructor does.
         void Renew();
+        bool ForData() const { return m_place.m_use == Place::Use::Data; }
+        // Gives its connection back for one of those for data, in a turn of its own, as the constructor takes one.
+        void MoveToData();
 
     private:
-        StorePool& m_pool;
-        const Deadline m_deadline;
+        Place& m_place;
         std::unique_ptr<Database> m_database;
     };
 
     int Opened();
 
 private:
-    std::unique_ptr<Database> Take(Deadline deadline);
-    void GiveBack(std::unique_ptr<Database> database);
+    std::unique_ptr<Database> Take(Place& place);
+    void GiveBack(std::unique_ptr<Database> database, Place::Use use);
+    // With the lock held: whether a connection is there for the call in line with that turn.
+    bool IsFreeInTurn(quint64 turn) const;
 
     const QString m_path;
     const int m_size;
+    const int m_forData; // at most lent to calls for data at once
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     quint64 m_turns = 0;
-    std::set<quint64> m_waiting;
+    std::map<quint64, Place::Use> m_waiting; // by turn
     int m_opened = 0;
+    int m_lentForData = 0;
     std::vector<std::unique_ptr<Database>> m_idle;
 };
 

@@ -1,6 +1,7 @@
 #include "archive/server/check_order.h"
 
 #include "platform/core/clock.h"
+#include "platform/http/ask_again.h"
 
 #include <algorithm>
 
@@ -28,21 +29,42 @@ CheckOrder::Turn::Turn(CheckOrder& order, const QString& address,
                        std::optional<std::chrono::steady_clock::time_point> deadline)
     : m_order(order)
     , m_address(address)
-    , m_outcome(order.Enter(address, deadline))
+    , m_deadline(deadline)
 {
+    m_outcome = order.Enter(*this);
 }
 
 CheckOrder::Turn::~Turn()
 {
-    if (m_outcome == Outcome::Checks)
+    if (m_outcome == Outcome::Waits) {
+        // Granted meanwhile, it holds a check that it does not use.
+        const std::lock_guard lock(m_order.m_mutex);
+        const bool granted = m_waiter->granted;
+        m_order.m_waiting.erase(m_waiter);
+        --m_order.m_addresses[m_address].inSystem;
+        if (granted) {
+            --m_order.m_running;
+            m_order.GrantNext();
+        }
+    } else if (m_outcome == Outcome::Checks) {
         m_order.Leave(m_address, m_failed);
+    }
 }
 
-CheckOrder::Outcome CheckOrder::Enter(const QString& address,
-                                      std::optional<std::chrono::steady_clock::time_point> deadline)
+CheckOrder::Outcome CheckOrder::Turn::What()
 {
+    if (m_outcome == Outcome::Waits)
+        m_outcome = m_order.Decide(*this);
+    if (m_outcome == Outcome::Waits)
+        throw http::AskAgainLater::InLine(m_since, true);
+    return m_outcome;
+}
+
+CheckOrder::Outcome CheckOrder::Enter(Turn& turn)
+{
+    const auto& address = turn.m_address;
     const auto now = TickCount();
-    std::unique_lock lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     auto& known = Find(address, now);
     if (!known.triesSince || now - known.lastTry >= m_rules.recent)
         known.triesSince = now;
@@ -58,20 +80,27 @@ CheckOrder::Outcome CheckOrder::Enter(const QString& address,
         if (worst == m_waiting.end() || RankOf(worst->address, now, true) <= RankOf(address, now, false))
             return Outcome::Crowded;
         worst->pushedOut = true;
-        m_changed.notify_all();
     }
     ++known.inSystem;
-    // The waiter keeps its place while others come and go, and only its own thread erases it.
-    const auto waiter = m_waiting.insert(m_waiting.end(), {address});
-    const auto decided = [&] { return waiter->granted || waiter->pushedOut; };
-    if (deadline)
-        m_changed.wait_until(lock, *deadline, decided);
-    else
-        m_changed.wait(lock, decided);
-    const auto outcome = waiter->granted ? Outcome::Checks : waiter->pushedOut ? Outcome::Crowded : Outcome::Late;
-    m_waiting.erase(waiter);
+    // The waiter keeps its place while others come and go, and only its own turn erases it.
+    turn.m_waiter = m_waiting.insert(m_waiting.end(), {address});
+    return Outcome::Waits;
+}
+
+CheckOrder::Outcome CheckOrder::Decide(Turn& turn)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto& waiter = *turn.m_waiter;
+    const bool late = turn.m_deadline && std::chrono::steady_clock::now() >= *turn.m_deadline;
+    const auto outcome = waiter.granted   ? Outcome::Checks
+                       : waiter.pushedOut ? Outcome::Crowded
+                       : late             ? Outcome::Late
+                                          : Outcome::Waits;
+    if (outcome == Outcome::Waits)
+        return outcome;
+    m_waiting.erase(turn.m_waiter);
     // Found again, since others may have added addresses meanwhile.
-    auto& found = m_addresses[address];
+    auto& found = m_addresses[turn.m_address];
     if (outcome == Outcome::Checks)
         Granted(found, TickCount());
     else
@@ -164,7 +193,6 @@ void CheckOrder::GrantNext()
         if (next == m_waiting.end())
             return;
         next->granted = true;
-        m_changed.notify_all();
     }
 }
 

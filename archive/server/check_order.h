@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -22,10 +21,13 @@ namespace vellum::archive {
 // waiting room is full, a check that ranks better than the worst that waits takes its place, and the other hears that
 // the archive is crowded at once; so does one that ranks no better, unless all that wait come from its own address.
 // So a first login from an address that has not failed goes ahead of every address that guesses, however many they
-// are, and callers, such as a page server, are not kept waiting by guesses. The counts run on TickCount(), the waits on
-// the steady clock. For any thread.
+// are, and callers, such as a page server, are not kept waiting by guesses. A check that waits holds no thread: it is
+// asked again, and keeps its place meanwhile. The counts run on TickCount(), the waits on the steady clock. For any
+// thread.
 class CheckOrder
 {
+    struct Waiter;
+
 public:
     struct Rules
     {
@@ -40,25 +42,30 @@ public:
     CheckOrder();
     explicit CheckOrder(const Rules& rules);
 
-    enum class Outcome { Checks, Crowded, Late };
+    enum class Outcome { Checks, Crowded, Late, Waits };
 
-    // One check's place, from its construction, which waits for its turn, to its destruction.
+    // One check's place, from its construction, which takes it, to its destruction.
     class Turn
     {
     public:
-        // Waits until the deadline at most, and then is Late.
+        // It waits until the deadline at most, and is then Late.
         Turn(CheckOrder& order, const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline);
         ~Turn();
         Q_DISABLE_COPY_MOVE(Turn)
 
-        Outcome What() const { return m_outcome; }
+        // Whether it checks, or was turned away. While it waits it raises http::AskAgainLater, to be asked again.
+        Outcome What();
         void Failed() { m_failed = true; }
 
     private:
+        friend class CheckOrder;
         CheckOrder& m_order;
         const QString m_address;
+        const std::optional<std::chrono::steady_clock::time_point> m_deadline;
+        const std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
         Outcome m_outcome = Outcome::Crowded;
         bool m_failed = false;
+        std::list<Waiter>::iterator m_waiter; // while it Waits
     };
 
     int Waiting() const;
@@ -83,7 +90,8 @@ private:
     };
     using Waiters = std::list<Waiter>;
 
-    Outcome Enter(const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline);
+    Outcome Enter(Turn& turn);
+    Outcome Decide(Turn& turn);
     void Leave(const QString& address, bool failed);
     Address& Find(const QString& address, std::chrono::milliseconds now);
     // Of one that waits, or of one that would.
@@ -98,7 +106,6 @@ private:
 
     const Rules m_rules;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
     int m_running = 0;
     Waiters m_waiting; // in the order in which they came
     QHash<QString, Address> m_addresses;

@@ -6,6 +6,7 @@
 #include "archive/server/setup.h"
 #include "archive/server/tree_editor.h"
 #include "platform/core/event_log.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/client_address.h"
 
 namespace vellum::archive {
@@ -15,10 +16,19 @@ namespace {
 // Reading first as if there were room, then with what was counted, and then with what a merge adds.
 constexpr int MostDataAttempts = 4;
 
+// What a request for data keeps between the times that it is asked while it waits for room.
+struct DataWait
+{
+    int attempts = 0;
+    std::optional<qint64> counted;
+    std::optional<qint64> awaited; // the cells that it waits for
+};
+
 struct Context
 {
     StorePool::Lease& store;
     CellBudget::Reservation& cells;
+    DataWait& data;
     Caller caller;
     secrets::HashCost hashCost;
     const std::function<bool()>& callerGone;
@@ -66,25 +76,37 @@ auto Answer(const Context& context, const protocol::ReadLevels& call)
 }
 
 // A request whose size is not known takes room as it reads, for as long as nobody waits for it. When it finds none, it
-// gives back what it took, counts what it needs and waits its turn without holding a connection to the store.
+// gives back what it took, counts what it needs and waits its turn without holding a connection to the store. It is
+// asked again for its turn before it takes one again (see Service::Serve), and goes on with the attempts it has made.
+// Once it needs more than a step, it reads on only on one of the connections for long reads.
 auto Answer(const Context& context, const protocol::ReadData& call)
 {
-    std::optional<qint64> counted;
-    for (int attempt = 1;; ++attempt) {
+    auto& data = context.data;
+    for (;;) {
         try {
+            ++data.attempts;
+            context.cells.StopPastAStep(!context.store.ForData());
             return context.Reading(
                 [&] { return ReadData(context.Store(), context.caller, call, context.cells, context.callerGone); });
         } catch (const NoRoom& noRoom) {
-            if (attempt == MostDataAttempts)
+            // A small call that finds no room waits for it as any other does.
+            if (!context.store.ForData() && context.cells.IsPastAStep(noRoom.Wanted())) {
+                --data.attempts;
+                context.store.MoveToData();
+                continue;
+            }
+            if (data.attempts >= MostDataAttempts)
                 throw BusyWithData();
             if (context.callerGone())
                 throw CallerGone();
-            if (!counted)
-                counted = context.Reading([&] { return CountData(context.Store(), context.caller, call); });
-            const auto needed = std::max(*counted, noRoom.Wanted());
+            if (!data.counted)
+                data.counted = context.Reading([&] { return CountData(context.Store(), context.caller, call); });
+            const auto needed = std::max(*data.counted, noRoom.Wanted());
             if (!context.cells.TryTake(needed)) {
                 context.store.Return();
+                data.awaited = needed;
                 context.cells.WaitFor(needed);
+                data.awaited.reset();
                 context.store.Renew();
             }
         }
@@ -176,7 +198,32 @@ std::optional<std::chrono::milliseconds> TurnWaitOf(const http::Request& request
     return std::chrono::milliseconds(wait);
 }
 
+std::optional<Deadline> TurnDeadline(const http::Request& request, Deadline came, std::chrono::milliseconds longest)
+{
+    const auto wait = TurnWaitOf(request);
+    return wait ? std::optional(came + std::min(*wait, longest)) : std::nullopt;
+}
+
 } // namespace
+
+// All that a request keeps between the times that it is asked: its deadlines, counted from when it came, and its places
+// in the lines that it waits in.
+struct Service::Pending
+{
+    Pending(Service& service, const http::Request& request, std::chrono::steady_clock::time_point came)
+        : turnDeadline(TurnDeadline(request, came, service.m_wait))
+        , cells(service.m_cells, turnDeadline.value_or(came + service.m_wait))
+        , store(service.m_store, turnDeadline.value_or(came + service.m_wait))
+    {
+    }
+
+    const std::optional<Deadline> turnDeadline;
+    CellBudget::Reservation cells;
+    StorePool::Place store;
+    PasswordCheck check;
+    DataWait data;
+    bool asked = false;
+};
 
 Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity& capacity)
     : m_hashCost(hashCost)
@@ -187,32 +234,69 @@ Service::Service(const QString& path, secrets::HashCost hashCost, const Capacity
 {
 }
 
+Service::~Service() = default;
+
 http::Response Service::Handle(const http::Request& request)
 {
+    if (!request.arrived) {
+        Pending pending(*this, request, std::chrono::steady_clock::now());
+        return http::WaitingHere([&] { return Serve(request, pending); });
+    }
+    const Ticket ticket{*request.arrived, reinterpret_cast<std::uintptr_t>(&request)};
+    Pending* pending = nullptr;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        auto& kept = m_pending[ticket];
+        if (!kept)
+            kept = std::make_unique<Pending>(*this, request, *request.arrived);
+        pending = kept.get();
+    }
+    const auto forget = [&] {
+        std::unique_ptr<Pending> ended; // let go of after the lock, since it leaves the lines it is in
+        const std::lock_guard lock(m_pendingMutex);
+        ended = std::move(m_pending.extract(ticket).mapped());
+    };
     try {
-        const auto now = std::chrono::steady_clock::now();
-        const auto turnWait = TurnWaitOf(request);
-        const auto turnDeadline = turnWait ? std::optional(now + std::min(*turnWait, m_wait)) : std::nullopt;
-        const auto deadline = turnDeadline.value_or(now + m_wait);
+        auto response = Serve(request, *pending);
+        forget();
+        return response;
+    } catch (const http::AskAgainLater&) {
+        throw;
+    } catch (...) {
+        forget();
+        throw;
+    }
+}
+
+// Once or, while it waits for its turn, again and again. Whatever it waited for is asked for first, before it takes a
+// store connection, so that it holds none while it waits.
+http::Response Service::Serve(const http::Request& request, Pending& pending)
+{
+    try {
+        if (std::exchange(pending.asked, true) && request.senderGone())
+            throw CallerGone();
         std::optional<secrets::HashTurnLimit> hashTurns;
-        if (turnDeadline) {
+        if (pending.turnDeadline) {
             hashTurns.emplace(
-                QDeadlineTimer(*turnDeadline),
+                QDeadlineTimer(*pending.turnDeadline),
                 protocol::Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again."));
         }
-        CellBudget::Reservation cells(m_cells, deadline);
-        StorePool::Lease store(m_store, deadline);
-        auto response = Route(store, cells, request, turnDeadline);
+        m_authenticator.GoOn(pending.check, pending.turnDeadline);
+        if (pending.data.awaited) {
+            pending.cells.WaitFor(*pending.data.awaited);
+            pending.data.awaited.reset();
+        }
+        StorePool::Lease store(pending.store);
+        auto response = Route(store, pending, request);
         // The answer is memory too, until the listener has sent it.
-        response.hold = m_cells.KeepUntilSent(cells, response.body);
+        response.hold = m_cells.KeepUntilSent(pending.cells, response.body);
         return response;
     } catch (const Error& error) {
         return Refuse(error);
     }
 }
 
-http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& cells, const http::Request& request,
-                              std::optional<Deadline> turnDeadline)
+http::Response Service::Route(StorePool::Lease& store, Pending& pending, const http::Request& request)
 {
     const auto path = request.Path();
     if (path.startsWith(PagePrefix) && (request.method == "GET" || request.method == "HEAD"))
@@ -224,14 +308,13 @@ http::Response Service::Route(StorePool::Lease& store, CellBudget::Reservation& 
     protocol::Reader body(request.body);
     // One computer usually holds a whole IPv6 /64, and must not count as billions of callers.
     const auto from = QString::fromLatin1(http::AddressKey(CallingAddress(*store, request).toLatin1()));
-    cells.ComesFrom(from);
-    return Encoded(http::Status::Ok, Call(store, cells, path.mid(qstrlen(protocol::CallPrefix)), body, from,
-                                          turnDeadline, request.senderGone));
+    pending.cells.ComesFrom(from);
+    return Encoded(http::Status::Ok,
+                   Call(store, pending, path.mid(qstrlen(protocol::CallPrefix)), body, from, request.senderGone));
 }
 
-QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells, const QByteArray& path,
-                         protocol::Reader& body, const QString& from, std::optional<Deadline> turnDeadline,
-                         const std::function<bool()>& callerGone)
+QByteArray Service::Call(StorePool::Lease& store, Pending& pending, const QByteArray& path, protocol::Reader& body,
+                         const QString& from, const std::function<bool()>& callerGone)
 {
     static const auto calls =
         CallTable<protocol::LogIn, protocol::ReadUser, protocol::ChangePassword, protocol::ReadCatalogue,
@@ -243,9 +326,8 @@ QByteArray Service::Call(StorePool::Lease& store, CellBudget::Reservation& cells
     const auto run = calls.value(path);
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
-    return run(
-        {store, cells, m_authenticator.Authenticate(store, credentials, from, turnDeadline), m_hashCost, callerGone},
-        body);
+    const auto caller = m_authenticator.Authenticate(store, credentials, from, pending.turnDeadline, pending.check);
+    return run({store, pending.cells, pending.data, caller, m_hashCost, callerGone}, body);
 }
 
 } // namespace vellum::archive

@@ -5,6 +5,7 @@
 #include "archive/protocol/channel.h"
 #include "archive/protocol/failure.h"
 #include "archive/server/service.h"
+#include "platform/http/ask_again.h"
 #include "platform/http/listener.h"
 #include "platform/secrets/secrets.h"
 #include "tests/support/common/child_program.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <future>
 
 namespace vellum::test {
@@ -30,6 +32,12 @@ constexpr auto Long = 30s; // longer than any test waits
 archive::Deadline In(std::chrono::milliseconds wait)
 {
     return std::chrono::steady_clock::now() + wait;
+}
+
+// As a call that no listener asks again waits.
+void WaitInTurn(CellBudget::Reservation& reservation, qint64 cells)
+{
+    http::WaitingHere([&] { reservation.WaitFor(cells); });
 }
 
 http::Request Post(const ReadData& call)
@@ -58,7 +66,7 @@ std::future<qint64> WaitingCall(CellBudget& budget, const char* address, qint64 
     return std::async(std::launch::async, [&budget, address, cells] {
         CellBudget::Reservation reservation(budget, In(Long));
         reservation.ComesFrom(address);
-        reservation.WaitFor(cells);
+        WaitInTurn(reservation, cells);
         return reservation.Held();
     });
 }
@@ -118,7 +126,7 @@ TEST(CellBudget, RefusesAtOnceWhatNoWaitWouldMakeRoomFor)
     timer.start();
     EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.Spend(101); }));
     EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.TryTake(101); }));
-    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { reservation.WaitFor(101); }));
+    EXPECT_TRUE(Raises(ArchiveError::BadRequest, [&] { WaitInTurn(reservation, 101); }));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(budget.Free(), 10);
 }
@@ -130,7 +138,7 @@ TEST(CellBudget, WaitsItsTurnForRoom)
     holder->Spend(80);
     auto waiter = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
-        reservation.WaitFor(50);
+        WaitInTurn(reservation, 50);
         return budget.Free();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -150,7 +158,7 @@ TEST(CellBudget, RefusesAsBusyAtTheDeadline)
     QElapsedTimer timer;
     timer.start();
     CellBudget::Reservation reservation(budget, In(200ms));
-    const auto error = Attempt([&] { reservation.WaitFor(50); });
+    const auto error = Attempt([&] { WaitInTurn(reservation, 50); });
     ASSERT_TRUE(error && error->Is(ArchiveError::Busy));
     EXPECT_THAT(error->Description().toStdString(), HasSubstr("busy"));
     EXPECT_GE(timer.elapsed(), 200);
@@ -168,7 +176,7 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     holder->Spend(60);
     auto large = std::async(std::launch::async, [&] {
         CellBudget::Reservation reservation(budget, In(Long));
-        reservation.WaitFor(80);
+        WaitInTurn(reservation, 80);
         return budget.Free();
     });
     ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
@@ -176,12 +184,62 @@ TEST(CellBudget, ServesCallsInTheOrderInWhichTheyCame)
     CellBudget::Reservation later(budget, In(200ms));
     EXPECT_FALSE(later.TryTake(30)) << "30 are free, but the large one came first";
     EXPECT_THROW(later.Spend(30), NoRoom);
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { later.WaitFor(30); }));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(later, 30); }));
     earlier.Spend(10);
     EXPECT_EQ(budget.Free(), 30) << "who came before it may still take room";
 
     holder.reset();
     EXPECT_EQ(large.get(), 10);
+}
+
+// A call that waits is asked again only now and then, so the room that comes free is set aside for those in line at
+// once, in their turn: the one behind need not wait for the first to be asked again.
+TEST(CellBudget, SetsRoomAsideForThoseInLineAtOnce)
+{
+    CellBudget budget(100);
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(100);
+    CellBudget::Reservation first(budget, In(Long)), second(budget, In(Long)), third(budget, In(Long));
+    for (auto* waiter : {&first, &second, &third})
+        EXPECT_THROW(waiter->WaitFor(40), http::AskAgainLater);
+    holder.reset();
+    EXPECT_EQ(budget.Free(), 20) << "the first two have theirs, and the third waits for more";
+    second.WaitFor(40);
+    EXPECT_THROW(third.WaitFor(40), http::AskAgainLater);
+    EXPECT_EQ(second.Held(), 40);
+    first.WaitFor(40);
+    EXPECT_EQ(first.Held(), 40);
+}
+
+// One that takes no more than a step, a thousandth of the budget, such as a snapshot, holds so little for so short a
+// time that it need not wait its turn behind one that waits for much.
+TEST(CellBudget, ACallOfAStepGoesAheadOfOneThatWaitsForMuch)
+{
+    CellBudget budget(10240);
+    auto holder = std::make_unique<CellBudget::Reservation>(budget, In(Long));
+    holder->Spend(6000);
+    auto large = std::async(std::launch::async, [&] {
+        CellBudget::Reservation reservation(budget, In(Long));
+        WaitInTurn(reservation, 8000);
+        return reservation.Held();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; }));
+
+    CellBudget::Reservation small(budget, In(Long));
+    small.Spend(2);
+    small.Spend(8);
+    EXPECT_EQ(small.Held(), 10);
+    EXPECT_THROW(small.Spend(1), NoRoom) << "past a step it waits its turn";
+    EXPECT_TRUE(small.TryTake(10));
+    EXPECT_FALSE(small.TryTake(11));
+    holder.reset();
+    EXPECT_EQ(large.get(), 8000);
+
+    // One that must first move to a connection for long reads stops at a step, however much is free.
+    CellBudget::Reservation moving(budget, In(Long));
+    moving.StopPastAStep(true);
+    moving.Spend(10);
+    EXPECT_THROW(moving.Spend(1), NoRoom);
 }
 
 TEST(CellBudget, GivesBackAllWhenItFindsNoRoom)
@@ -278,7 +336,7 @@ TEST(CellBudget, OneAddressHoldsAtMostAQuarterBesideItsOtherCallsWhileAnotherWai
     EXPECT_FALSE(further.TryTake(100)) << "200 being sent and 100 more are over a quarter";
     EXPECT_THROW(further.Spend(100), NoRoom);
     EXPECT_TRUE(further.TryTake(50));
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { further.WaitFor(100); }));
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { WaitInTurn(further, 100); }));
     EXPECT_EQ(newcomer.wait_for(100ms), std::future_status::timeout);
 
     sending.clear();
@@ -371,7 +429,7 @@ TEST(CellBudget, AnswersBeingSentGiveBackWhatAWaitingCallNeeds)
         auto waiting = std::async(std::launch::async, [&, wanted = wanted] {
             CellBudget::Reservation reservation(budget, In(shouldGo > 0 ? Long : 500ms));
             reservation.ComesFrom("192.0.2.9");
-            return Attempt([&] { reservation.WaitFor(wanted); }).has_value();
+            return Attempt([&] { WaitInTurn(reservation, wanted); }).has_value();
         });
         ASSERT_TRUE(WaitUntil([&] { return budget.Waiting() == 1; })) << what;
         const auto reclaimed = [&] {
@@ -391,22 +449,58 @@ TEST(CellBudget, AnswersBeingSentGiveBackWhatAWaitingCallNeeds)
     }
 }
 
-TEST_F(Capacity, StorePoolLendsAtMostItsSize)
+// A call that finds every connection lent out is asked again later, and keeps its place in line meanwhile.
+TEST_F(Capacity, StorePoolLendsAtMostItsSizeInTheOrderOfTheCalls)
 {
     StorePool pool(m_archive.DatabasePath(), 2);
-    auto first = std::make_unique<StorePool::Lease>(pool, In(Long));
-    const StorePool::Lease second(pool, In(Long));
-    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { StorePool::Lease(pool, In(100ms)); }));
+    StorePool::Place firstPlace(pool, In(Long)), secondPlace(pool, In(Long));
+    auto first = std::make_unique<StorePool::Lease>(firstPlace);
+    const StorePool::Lease second(secondPlace);
+    StorePool::Place earlier(pool, In(Long)), later(pool, In(Long)), late(pool, In(100ms));
+    for (auto* place : {&earlier, &later})
+        EXPECT_THROW(StorePool::Lease{*place}, http::AskAgainLater);
+    EXPECT_TRUE(Raises(ArchiveError::Busy, [&] { http::WaitingHere([&] { StorePool::Lease{late}; }); }));
 
-    auto waiter = std::async(std::launch::async, [&] {
-        const StorePool::Lease third(pool, In(Long));
-        return (*third).Exists("SELECT 1 FROM samples");
-    });
     first->Return();
-    EXPECT_TRUE(waiter.get());
+    EXPECT_THROW(StorePool::Lease{later}, http::AskAgainLater) << "it went ahead of one that came before it";
+    {
+        const StorePool::Lease third(earlier);
+        EXPECT_TRUE((*third).Exists("SELECT 1 FROM samples"));
+    }
+    EXPECT_TRUE((*StorePool::Lease(later)).Exists("SELECT 1 FROM samples"));
     first->Renew();
     EXPECT_TRUE((**first).Exists("SELECT 1 FROM samples"));
     EXPECT_EQ(pool.Opened(), 2);
+}
+
+// Reads hold their connections for a while, so they leave the last quarter to the calls that take one for a moment,
+// which go ahead of a read that waits for one of the others.
+TEST_F(Capacity, StorePoolKeepsAQuarterForCallsThatReadNoData)
+{
+    using Use = StorePool::Place::Use;
+    StorePool pool(m_archive.DatabasePath(), 4);
+    std::vector<std::unique_ptr<StorePool::Place>> places;
+    std::vector<std::unique_ptr<StorePool::Lease>> reads;
+    const auto place = [&](Use use) {
+        return places.emplace_back(std::make_unique<StorePool::Place>(pool, In(Long), use)).get();
+    };
+    for (int read = 0; read < 3; ++read)
+        reads.push_back(std::make_unique<StorePool::Lease>(*place(Use::Data)));
+    auto* waitingRead = place(Use::Data);
+    EXPECT_THROW(StorePool::Lease{*waitingRead}, http::AskAgainLater) << "reads took the last quarter";
+    {
+        const StorePool::Lease login(*place(Use::Other));
+        EXPECT_TRUE((*login).Exists("SELECT 1 FROM accounts")) << "it waited behind the read";
+    }
+    EXPECT_THROW(StorePool::Lease{*waitingRead}, http::AskAgainLater);
+    StorePool::Lease moving(*place(Use::Other));
+    EXPECT_THROW(moving.MoveToData(), http::AskAgainLater) << "a read that grew took the last quarter";
+
+    reads.pop_back();
+    auto* later = place(Use::Other);
+    const StorePool::Lease read(*waitingRead);
+    const StorePool::Lease login(*later);
+    EXPECT_EQ(pool.Opened(), 4);
 }
 
 TEST_F(Capacity, RequestLargerThanTheWholeBudgetIsRefusedAtOnce)
@@ -515,6 +609,77 @@ TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
     EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
     EXPECT_GE(timer.elapsed(), 1000);
     EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
+}
+
+// Served through a listener of so many handlers, which counts how often it asked for data and for logins.
+class Served
+{
+public:
+    Served(archive::Service& service, unsigned handlers)
+        : m_listener({},
+                     [this, &service](const http::Request& request) {
+                         const auto call = request.Path().split('/').last();
+                         ++(call == ReadData::Path ? m_reads : call == LogIn::Path ? m_logins : m_others);
+                         return service.Handle(request);
+                     },
+                     {.bodySize = MaxRequestSize, .handlers = handlers})
+    {
+    }
+
+    QString Url() const { return "http://" + m_listener.Address().ToText(); }
+    int Reads() const { return m_reads; }
+    int Logins() const { return m_logins; }
+
+private:
+    std::atomic<int> m_reads = 0, m_logins = 0, m_others = 0;
+    http::Listener m_listener;
+};
+
+// A request that waits for room for its data holds neither a handler nor a store connection, so that a call which
+// needs no room goes ahead of it, even with a single handler and a single connection to the store.
+TEST_F(Capacity, ARequestThatWaitsForRoomHoldsNoHandler)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal,
+                             {.cells = AnswerAndReadButOne(), .storeConnections = 1, .wait = Long});
+    const Served served(service, 1);
+    auto held = std::make_unique<http::Response>(service.Handle(ReadTrend()));
+    auto waiting = std::async(std::launch::async, [&] {
+        return Channel(served.Url(), 2 * Long).Send(Engineer, ReadData{false, {{sample::SteamPressureTrend}}});
+    });
+    ASSERT_TRUE(WaitUntil([&] { return served.Reads() > 1; })) << "it was not asked again";
+
+    EXPECT_EQ(Channel(served.Url(), 10s).Send(Credentials{TestArchive::Project}, FindProject()), TestArchive::Project);
+    EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout) << "it did not wait for room";
+    held.reset();
+    EXPECT_EQ(waiting.get().at(0).RecordCount(), m_samples);
+}
+
+// Three first logins take the checks that may run at once, and wait for their hashes; a fourth waits for its turn
+// among the checks, and that holds no handler either.
+TEST_F(Capacity, ALoginThatWaitsForItsTurnToCheckHoldsNoHandler)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal);
+    const Served served(service, 4);
+    auto taken = std::make_optional<secrets::HashSlotsTaken>();
+    std::vector<std::future<std::optional<Error>>> logins;
+    for (int login = 0; login < 4; ++login) {
+        logins.push_back(std::async(std::launch::async, [&, login] {
+            return Attempt([&] {
+                Channel(served.Url(), 2 * Long)
+                    .Send(Credentials{TestArchive::Project, "operator", QString("guess %1").arg(login)}, LogIn());
+            });
+        }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return served.Logins() > 4; })) << "none was asked again";
+
+    EXPECT_EQ(Channel(served.Url(), 10s).Send(Credentials{TestArchive::Project}, FindProject()), TestArchive::Project);
+    for (auto& login : logins)
+        EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "the call waited for a login";
+    taken.reset();
+    for (auto& login : logins) {
+        const auto error = login.get();
+        EXPECT_TRUE(error && error->Is(ArchiveError::LoginRefused)) << (error ? error->what() : "it got in");
+    }
 }
 
 // Three checks run and six wait; the login beyond them, from an address that ranks no better, hears at once that the

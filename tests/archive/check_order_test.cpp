@@ -1,5 +1,6 @@
 #include "archive/server/check_order.h"
 #include "platform/core/clock.h"
+#include "platform/http/ask_again.h"
 #include "tests/support/common/testing.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +29,7 @@ public:
         const auto decided = Decided();
         m_threads.emplace_back([this, address, fails] {
             CheckOrder::Turn turn(m_order, address, std::nullopt);
-            Record(address, turn.What());
+            Record(address, http::WaitingHere([&] { return turn.What(); }));
             if (fails)
                 turn.Failed();
         });
@@ -121,8 +122,9 @@ TEST(CheckOrder, AFullRoomTurnsAwayTheWorstRankedAtOnce)
 
     // A caller's deadline ends a wait too, and that is no refusal.
     held.emplace(order, "other", std::nullopt);
-    const CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-    EXPECT_EQ(late.What(), Outcome::Late);
+    CheckOrder::Turn late(order, "fresh", std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    EXPECT_THROW(late.What(), http::AskAgainLater) << "it holds no thread while it waits";
+    EXPECT_EQ(http::WaitingHere([&] { return late.What(); }), Outcome::Late);
 }
 
 // Tries from one address that has had no check yet cannot fill the room as equals of a fresh one, however early they
@@ -160,8 +162,8 @@ TEST(CheckOrder, ATryTurnedAwayCountsNothingAndKeepsItsPlace)
     clock.Advance(std::chrono::seconds(1));
     {
         auto held = std::make_optional<CheckOrder::Turn>(order, "other", std::nullopt);
-        const CheckOrder::Turn late(order, "user", std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-        EXPECT_EQ(late.What(), Outcome::Late);
+        CheckOrder::Turn late(order, "user", std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        EXPECT_EQ(http::WaitingHere([&] { return late.What(); }), Outcome::Late);
     }
     clock.Advance(std::chrono::seconds(1));
     EXPECT_THAT(crowdThenTry("2"), testing::ElementsAre("later2 crowded", "user checks", "early2 checks"));

@@ -2,6 +2,7 @@
 #include "archive/protocol/channel.h"
 #include "archive/protocol/failure.h"
 #include "archive/sample/sample_plant.h"
+#include "archive/server/accounts.h"
 #include "archive/server/setup.h"
 #include "tests/faults/harness/trial.h"
 #include "tests/faults/headless/bound_visitor.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <thread>
 
 #include <poll.h>
@@ -89,6 +91,51 @@ QString Serve(QProcess& server, const QString& path)
     server.start(BuildPath("bin/vellum-archive"), {"serve", "--db", path, "--listen", "127.0.0.1:0"});
     EXPECT_TRUE(server.waitForReadyRead()) << "it did not start";
     return QString(server.readLine()).section('/', 2, 2).trimmed();
+}
+
+// A call as it travels, on a connection that the archive closes after the answer.
+QByteArray CallRequest(const char* path, const QString& server, const QByteArray& body)
+{
+    return QByteArray("POST ") + CallPrefix + path + " HTTP/1.1\r\nHost: " + server.toLatin1()
+         + "\r\nContent-Type: " + ContentType + "\r\nContent-Length: " + QByteArray::number(body.size())
+         + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Sends the call from `source` and reads the answer to its end, keeping none of it. Gives its status, or 0 when none
+// came whole.
+int CallAndDrop(const QByteArray& source, const QString& server, const QByteArray& request)
+{
+    int status = 0;
+    const auto error = Attempt([&] {
+        const int socket = ConnectFrom(source, server);
+        const auto closing = qScopeGuard([&] { ::close(socket); });
+        const timeval patience{.tv_sec = 60};
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        if (::send(socket, request.constData(), request.size(), MSG_NOSIGNAL) != request.size())
+            throw Error(ErrorCode::InputOutput, "the call was cut off");
+        QByteArray head;
+        std::vector<char> buffer(1 << 16);
+        qint64 length = -1, body = 0;
+        for (ssize_t got; (got = ::recv(socket, buffer.data(), buffer.size(), 0)) > 0;) {
+            if (length >= 0) {
+                body += got;
+                continue;
+            }
+            head.append(buffer.data(), got);
+            const auto end = head.indexOf("\r\n\r\n");
+            if (end < 0)
+                continue;
+            const auto lowered = head.first(end).toLower();
+            const auto at = lowered.indexOf("content-length:");
+            length = at < 0 ? 0 : lowered.sliced(at + 15).split('\r').first().trimmed().toLongLong();
+            body = head.size() - end - 4;
+            head.truncate(end);
+        }
+        if (length < 0 || body != length)
+            throw Error(ErrorCode::InputOutput, "the answer was cut off");
+        status = head.split(' ').value(1).toInt();
+    });
+    return error ? 0 : status;
 }
 
 // A call to read data as it travels, with its head.
@@ -223,6 +270,48 @@ private:
     int m_asked = 0;
 };
 
+// Slow readers from 127.0.8.1 on, so many from each address, that take 300 bytes of their answers every 5 s on a
+// thread of their own, until they stop.
+class SlowCrowd
+{
+public:
+    SlowCrowd(int hosts, int perHost, const QString& server, const QByteArray& request)
+    {
+        for (int host = 1; host <= hosts; ++host) {
+            for (int one = 0; one < perHost; ++one)
+                m_readers.push_back(
+                    std::make_unique<SlowReader>("127.0.8." + QByteArray::number(host), server, request));
+        }
+        m_trickle = std::jthread([this] {
+            while (!m_done) {
+                for (auto& one : m_readers)
+                    one->Take(300);
+                for (int tick = 0; tick < 50 && !m_done; ++tick)
+                    std::this_thread::sleep_for(100ms);
+            }
+        });
+    }
+    ~SlowCrowd() { Stop(); }
+    Q_DISABLE_COPY_MOVE(SlowCrowd)
+
+    // Gives how often they were cut off and asked again.
+    int Stop()
+    {
+        m_done = true;
+        if (m_trickle.joinable())
+            m_trickle.join();
+        int askedAgain = 0;
+        for (const auto& one : m_readers)
+            askedAgain += one->AskedAgain();
+        return askedAgain;
+    }
+
+private:
+    std::vector<std::unique_ptr<SlowReader>> m_readers;
+    std::atomic<bool> m_done = false;
+    std::jthread m_trickle;
+};
+
 } // namespace
 
 // Eight users who may read ask for ten million samples each, all at once.
@@ -289,21 +378,7 @@ TEST(Crowd, SlowReaders)
     const std::vector<NamedValue> window = {{"Start", FirstSample}, {"End", FirstSample + (Million - 1) * 1000ms}};
     const ReadData call{false, {{sample::SteamPressureTrend, "A", window}}};
 
-    std::vector<std::unique_ptr<SlowReader>> slow;
-    for (int host = 1; host <= Hosts; ++host) {
-        for (int one = 0; one < ReadersPerHost; ++one)
-            slow.push_back(
-                std::make_unique<SlowReader>("127.0.8." + QByteArray::number(host), address, Encode(reader, call)));
-    }
-    std::atomic<bool> done = false;
-    std::jthread trickle([&] {
-        while (!done) {
-            for (auto& one : slow)
-                one->Take(300);
-            for (int tick = 0; tick < 50 && !done; ++tick)
-                std::this_thread::sleep_for(100ms);
-        }
-    });
+    SlowCrowd slow(Hosts, ReadersPerHost, address, Encode(reader, call));
     // They have asked, and the archive holds their answers.
     std::this_thread::sleep_for(5s);
 
@@ -327,15 +402,103 @@ TEST(Crowd, SlowReaders)
         EXPECT_LT(timer.elapsed(), std::chrono::milliseconds(Patience).count()) << "the read took too long";
         ++answered;
     }
-    done = true;
-    trickle.join();
-    int askedAgain = 0;
-    for (const auto& one : slow)
-        askedAgain += one->AskedAgain();
+    const int askedAgain = slow.Stop();
     trial.Note(answered, "reads of another user answered");
     trial.Note(busy, "refused as busy");
     trial.Note(failed, "failed otherwise");
     trial.Note(slowest, "ms the slowest");
+    trial.Note(askedAgain, "times a slow reader was cut and asked again");
+    server.kill();
+    server.waitForFinished();
+}
+
+// As a shift starts: 150 users from 100 addresses (127.0.9.1 to 127.0.9.100) read a million samples again and again, so
+// that most of them wait for room, and 40 slow readers from 127.0.8.1 to 127.0.8.5 hold some of it. Meanwhile another
+// user, each time from another address of 127.0.35.x, logs in, opens a group of the tree, reads a snapshot value and
+// makes an empty call, once a second, 20 times in all. None of these needs more than a little room for data, so none
+// should wait for those that need much.
+TEST(Crowd, SmallCalls)
+{
+    constexpr int Readers = 150;
+    constexpr int ReaderAddresses = 100;
+    constexpr int SlowHosts = 5;
+    constexpr int SlowPerHost = 8;
+    constexpr int Rounds = 20;
+    constexpr int Million = 1'000'000;
+    constexpr qint64 MostMedianMs = 100;
+    constexpr qint64 MostMs = 1000;
+    const auto path = TenMillionSamples();
+    // The other user's first login costs a check at the cost of a real installation.
+    archive::SetPassword(*archive::OpenArchive(path), "engineer", TestArchive::Password, secrets::HashCost::Normal);
+    QProcess server;
+    const auto address = Serve(server, path);
+    const Credentials reader{TestArchive::Project, "operator", TestArchive::Password};
+    const Credentials other{TestArchive::Project, "engineer", TestArchive::Password};
+    const std::vector<NamedValue> window = {{"Start", FirstSample}, {"End", FirstSample + (Million - 1) * 1000ms}};
+    const auto call = Encode(reader, ReadData{false, {{sample::SteamPressureTrend, "A", window}}});
+    const auto read = CallRequest(ReadData::Path, address, call);
+
+    SlowCrowd slow(SlowHosts, SlowPerHost, address, call);
+    std::atomic<bool> done = false;
+    std::atomic<int> finished = 0, answered = 0, busy = 0, failed = 0;
+    std::vector<std::jthread> readers;
+    for (int one = 0; one < Readers; ++one) {
+        readers.emplace_back([&, source = "127.0.9." + QByteArray::number(one % ReaderAddresses + 1)] {
+            for (bool first = true; !done; first = false) {
+                const int status = CallAndDrop(source, address, read);
+                ++(status == 200 ? answered : status == 503 ? busy : failed);
+                if (first)
+                    ++finished;
+            }
+        });
+    }
+    // Every reader has had its first answer, so the crowd is as it will stay.
+    for (int tick = 0; tick < 1200 && finished < Readers; ++tick)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(finished, Readers) << "the readers did not all get an answer within two minutes";
+
+    Trial trial;
+    std::vector<qint64> times;
+    QElapsedTimer length;
+    length.start();
+    for (int round = 1; round <= Rounds; ++round) {
+        // Where they wait for seconds, the rounds end with the time allowed.
+        if (!trial.Next() && testing::Test::HasFailure() && trial.Left() == 0ms)
+            break;
+        const auto source = "127.0.35." + QByteArray::number(round);
+        const auto call = [&](const char* what, const char* path, const QByteArray& body, int expected) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto answer = Exchange(source, address, CallRequest(path, address, body), 30s);
+            times.push_back(timer.elapsed());
+            EXPECT_EQ(answer.status, expected) << what;
+            EXPECT_LT(times.back(), MostMs) << what << " in round " << round;
+            return times.back();
+        };
+        const auto login = call("the login", LogIn::Path, Encode(other, LogIn()), 200);
+        const auto tree = call("the tree", ReadLevels::Path, Encode(other, ReadLevels{{sample::BoilerHouse}}), 200);
+        const auto value =
+            call("a snapshot", ReadData::Path, Encode(other, ReadData{false, {{sample::SteamPressure}}}), 200);
+        const auto empty = call("an empty call", FindProject::Path, {}, 400);
+        std::printf("round %d: %lld, %lld, %lld and %lld ms\n", round, static_cast<long long>(login),
+                    static_cast<long long>(tree), static_cast<long long>(value), static_cast<long long>(empty));
+        while (!length.hasExpired(1000 * round))
+            std::this_thread::sleep_for(10ms);
+    }
+    done = true;
+    readers.clear();
+    const int askedAgain = slow.Stop();
+
+    auto sorted = times;
+    std::ranges::sort(sorted);
+    const auto median = sorted.at(sorted.size() / 2);
+    EXPECT_LT(median, MostMedianMs) << "the small calls waited behind the readers";
+    trial.Note(times.front(), "ms the first login");
+    trial.Note(median, "ms the median small call");
+    trial.Note(sorted.back(), "ms the slowest");
+    trial.Note(answered, "reads answered");
+    trial.Note(busy, "refused as busy");
+    trial.Note(failed, "failed otherwise");
     trial.Note(askedAgain, "times a slow reader was cut and asked again");
     server.kill();
     server.waitForFinished();

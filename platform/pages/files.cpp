@@ -3,17 +3,21 @@
 #include "platform/core/error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace vellum::pages {
@@ -123,66 +127,169 @@ QString TextOf(const QByteArray& contents)
 }
 
 // Every page reads its templates afresh, so that an edited one shows at once. Opening, reading and decoding them
-// cost a quarter of serving a page, so the text of a small file is kept, and used again for as long as the file's
-// identity, size and times have not changed. A file changed within the last few seconds is not kept: the system's
-// clock of file times is coarse, and a second change in the same tick would not show.
+// cost a quarter of serving a page, so the text of a small file is kept, and the system tells when the file, or any
+// folder on the way to it, changes: asking it costs a page one call, where looking at each file's times cost one for
+// each file, with its whole path to walk. The watches are set before the file is read, so that a change made while it
+// is read shows too. A change of a file forgets its text; one of a folder on the way, such as a rename or a new link,
+// forgets every text and every watch, as does a store that is full.
 class KeptTexts
 {
 public:
-    std::optional<QString> Find(const QString& path, const struct stat& status) const
+    // Given by Watch, for Keep to tell whether anything changed in between.
+    using Since = std::pair<quint64, quint64>;
+
+    ~KeptTexts() { Forget(); }
+
+    std::optional<QString> Find(const QString& path)
     {
-        const std::shared_lock lock(m_mutex);
+        {
+            const std::shared_lock lock(m_mutex);
+            if (m_news < 0)
+                return std::nullopt;
+            if (!HasNews()) {
+                const auto found = m_texts.constFind(path);
+                return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
+            }
+        }
+        const std::lock_guard lock(m_mutex);
+        ReadNews();
         const auto found = m_texts.constFind(path);
-        if (found == m_texts.cend() || !IsSame(found->status, status))
-            return std::nullopt;
-        return found->text;
+        return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
     }
 
-    void Keep(const QString& path, const struct stat& status, const QString& text)
+    // Before the file is read; nothing when it cannot be watched, or is too large to keep.
+    std::optional<Since> Watch(const QString& path)
     {
-        if (status.st_size > LargestKept || IsRecent(status))
+        const std::lock_guard lock(m_mutex);
+        if (m_news < 0 && (m_news = inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) < 0)
+            return std::nullopt;
+        const auto spelled = ResolvePath(path);
+        const QFileInfo file(spelled);
+        const QString canonical = file.canonicalFilePath();
+        if (canonical.isEmpty() || !file.isFile() || file.size() > LargestKept)
+            return std::nullopt;
+        const int watch = inotify_add_watch(m_news, QFile::encodeName(spelled).constData(), FileChanges);
+        if (watch < 0)
+            return std::nullopt;
+        m_watched[watch].paths.insert(path);
+        // Every folder on the way, as named, as spelled and as the links lead.
+        for (const QString& way : {QString(path).replace(u'\\', u'/'), spelled, canonical}) {
+            if (!WatchWay(way))
+                return std::nullopt;
+        }
+        return Since{m_forgotten, m_changes};
+    }
+
+    void Keep(const QString& path, Since since, const QString& text, qint64 size)
+    {
+        if (size > LargestKept)
             return;
         const std::lock_guard lock(m_mutex);
-        if (const auto former = m_texts.constFind(path); former != m_texts.cend())
-            m_bytes -= former->status.st_size;
-        if (m_bytes + status.st_size > MostKept) {
-            m_texts.clear();
-            m_bytes = 0;
-        }
-        m_texts.insert(path, {status, text});
-        m_bytes += status.st_size;
+        // A change since the watch began may be this file's.
+        if (m_news >= 0 && HasNews())
+            ReadNews();
+        if (m_news < 0 || since != Since{m_forgotten, m_changes})
+            return;
+        if (m_bytes + size > MostKept)
+            return Forget();
+        m_texts.insert(path, {text, size});
+        m_bytes += size;
     }
 
 private:
     static constexpr qint64 LargestKept = 256 << 10;
     static constexpr qint64 MostKept = 8 << 20;
-    static constexpr time_t RecentSeconds = 3;
+    static constexpr uint32_t FileChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+    static constexpr uint32_t EntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    static constexpr uint32_t FolderChanges = EntryChanges | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 
     struct Kept
     {
-        struct stat status;
         QString text;
+        qint64 size = 0;
+    };
+    struct Watched
+    {
+        QSet<QString> paths; // of a file: the paths read through it
+        QSet<QString> names; // of a folder: its entries on the way to a kept file, case folded
     };
 
-    static bool IsSame(const struct stat& kept, const struct stat& now)
+    // With a lock: whether the system has told of anything since it was last read.
+    bool HasNews() const
     {
-        const auto sameTime = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return kept.st_dev == now.st_dev && kept.st_ino == now.st_ino && kept.st_size == now.st_size
-            && sameTime(kept.st_mtim, now.st_mtim) && sameTime(kept.st_ctim, now.st_ctim);
+        int waiting = 0;
+        return ::ioctl(m_news, FIONREAD, &waiting) != 0 || waiting > 0;
     }
 
-    static bool IsRecent(const struct stat& status)
+    // With the lock. A folder on the way changes often for other files, such as a log beside the templates, which is
+    // no reason to read them again; a spelling in another letter case is, since a search could find it. What happens
+    // to an entry's own times and rights its own watch tells.
+    void ReadNews()
     {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        return std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec) > now.tv_sec - RecentSeconds;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const auto count = m_news < 0 ? 0 : ::read(m_news, buffer, sizeof buffer);
+            if (count < 0 && errno != EAGAIN)
+                return Forget();
+            if (count <= 0)
+                return;
+            for (qsizetype at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += qsizetype(sizeof(inotify_event)) + event->len;
+                const auto watched = m_watched.find(event->wd);
+                if (watched == m_watched.end())
+                    return Forget(); // lost news, or a watch that is gone
+                if (!watched->paths.isEmpty()) {
+                    for (const QString& path : std::as_const(watched->paths))
+                        m_bytes -= m_texts.take(path).size;
+                    ++m_changes;
+                    if ((event->mask & IN_IGNORED) != 0)
+                        m_watched.erase(watched);
+                } else if (event->len == 0) {
+                    return Forget();
+                } else if ((event->mask & EntryChanges) != 0
+                           && watched->names.contains(QString::fromUtf8(event->name).toCaseFolded())) {
+                    return Forget();
+                }
+            }
+        }
     }
 
-    mutable std::shared_mutex m_mutex;
+    // With the lock.
+    void Forget()
+    {
+        if (m_news >= 0)
+            ::close(m_news);
+        m_news = -1;
+        m_watched.clear();
+        m_texts.clear();
+        m_bytes = 0;
+        ++m_forgotten;
+    }
+
+    // Each folder of the path, from the first to the one that holds the file, for the entry that the path names there.
+    bool WatchWay(const QString& path)
+    {
+        QString folder = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+        for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
+            if (name == u'.')
+                continue;
+            const int watch = inotify_add_watch(m_news, QFile::encodeName(folder).constData(), FolderChanges);
+            if (watch < 0)
+                return false;
+            m_watched[watch].names.insert(name.toCaseFolded());
+            folder += (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
+        }
+        return true;
+    }
+
+    std::shared_mutex m_mutex;
+    int m_news = -1; // where the system tells of changes; -1 while nothing is watched
+    QHash<int, Watched> m_watched;
     QHash<QString, Kept> m_texts;
     qint64 m_bytes = 0;
+    quint64 m_forgotten = 0; // times everything was forgotten
+    quint64 m_changes = 0;   // changes of files that were told
 };
 
 KeptTexts& SharedTexts()
@@ -201,16 +308,13 @@ QByteArray ReadFile(const QString& path)
 
 QString ReadTextFile(const QString& path)
 {
-    struct stat status = {};
-    bool found = false;
-    const auto spelled = TrySpellings(
-        path, [&](const QString& spelling) { return found = ::stat(spelling.toUtf8().constData(), &status) == 0; });
-    if (!found)
-        return TextOf(ReadSpelled(path, status));
-    if (auto kept = SharedTexts().Find(spelled, status))
+    if (auto kept = SharedTexts().Find(path))
         return *std::move(kept);
-    auto text = TextOf(ReadSpelled(spelled, status));
-    SharedTexts().Keep(spelled, status, text);
+    const auto generation = SharedTexts().Watch(path);
+    struct stat status = {};
+    auto text = TextOf(ReadSpelled(path, status));
+    if (generation)
+        SharedTexts().Keep(path, *generation, text, status.st_size);
     return text;
 }
 

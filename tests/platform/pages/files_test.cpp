@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -33,7 +31,8 @@ void Age(const QString& path, const timespec& when)
 
 } // namespace
 
-// Texts are kept between pages once their files have rested; whatever happens to a file then shows at the next read.
+// Texts are kept between pages; whatever happens to a file, or to a folder or link on the way to it, shows at the next
+// read, even what leaves its size and times as they were.
 TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
 {
     const QTemporaryDir folder;
@@ -42,7 +41,7 @@ TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
     clock_gettime(CLOCK_REALTIME, &hourAgo);
     hourAgo.tv_sec -= 3600;
 
-    const char* names[] = {"edited", "edited-and-aged", "replaced", "removed", "Cased"};
+    const char* names[] = {"edited", "edited-and-aged", "replaced", "removed", "Cased", "Spelled"};
     for (const char* name : names) {
         Write(path(name), "first");
         Age(path(name), hourAgo);
@@ -68,27 +67,30 @@ TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
     }
     ASSERT_TRUE(QFile::link("one", path("current")));
 
-    // Only a file whose times are a few seconds old is kept.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     for (const char* name : names)
         ASSERT_EQ(ReadTextFile(path(name)), "first");
     ASSERT_EQ(ReadTextFile(path("current/t")), "first");
     EXPECT_EQ(ReadTextFile(path("cased")), "first") << "a spelling in another letter case";
+    EXPECT_EQ(ReadTextFile(path("spelled")), "first");
 
-    // Each of these is as long as before.
+    // Each of these is as long as before. A new file beside them changes nothing on their way.
     Write(path("edited"), "secnd");
     Write(path("edited-and-aged"), "secnd");
     Age(path("edited-and-aged"), hourAgo);
+    Write(path("unrelated"), "other");
+    EXPECT_EQ(ReadTextFile(path("edited")), "secnd");
+    EXPECT_EQ(ReadTextFile(path("edited-and-aged")), "secnd") << "the same size and time of contents";
+
     Write(path("replacement"), "secnd");
     Age(path("replacement"), hourAgo);
     ASSERT_EQ(std::rename(path("replacement").toUtf8().constData(), path("replaced").toUtf8().constData()), 0);
     ASSERT_TRUE(QFile::remove(path("removed")));
     Write(path("Cased"), "secnd");
+    Write(path("spelled"), "exact");
 
-    EXPECT_EQ(ReadTextFile(path("edited")), "secnd");
-    EXPECT_EQ(ReadTextFile(path("edited-and-aged")), "secnd") << "the same size and time of contents";
     EXPECT_EQ(ReadTextFile(path("replaced")), "secnd") << "another file of the same size and time";
     EXPECT_EQ(ReadTextFile(path("cased")), "secnd");
+    EXPECT_EQ(ReadTextFile(path("spelled")), "exact") << "a file of the spelling itself, which wins";
     ASSERT_TRUE(QFile::link("other", path("next")));
     ASSERT_EQ(std::rename(path("next").toUtf8().constData(), path("current").toUtf8().constData()), 0);
     EXPECT_EQ(ReadTextFile(path("current/t")), "secnd") << "another file of the same size and times";

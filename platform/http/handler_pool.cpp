@@ -1,5 +1,6 @@
 #include "platform/http/handler_pool.h"
 
+#include "platform/core/brief_lock.h"
 #include "platform/http/processors.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ HandlerPool::~HandlerPool()
 
 bool HandlerPool::Post(Job job)
 {
-    std::unique_lock lock(m_mutex);
+    auto lock = LockBriefly(m_mutex);
     if (m_stopping)
         return false;
     const bool wasIdle = m_running == 0 && m_queue.empty();
@@ -121,7 +122,7 @@ void HandlerPool::Dispatch(Wakes& wakes)
 void HandlerPool::Work(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "http-handler");
-    std::unique_lock lock(m_mutex);
+    auto lock = LockBriefly(m_mutex);
     --m_starting;
     // A thread that was woken or started for a job takes it; one that has just ended a job takes another only while
     // fewer than `working` others work.
@@ -134,7 +135,7 @@ void HandlerPool::Work(Worker& worker)
             ++m_running;
             lock.unlock();
             job(false);
-            lock.lock();
+            LockBriefly(lock);
             worker.since = {};
             --m_running;
             granted = false;

@@ -1,5 +1,6 @@
 #include "platform/pages/session_store.h"
 
+#include "platform/core/brief_lock.h"
 #include "platform/core/clock.h"
 #include "platform/http/ask_again.h"
 #include "platform/pages/ask_again_when.h"
@@ -232,7 +233,7 @@ void SessionStore::GiveBack(Seat& seat)
 
 size_t SessionStore::Count() const
 {
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockBriefly(m_mutex);
     return static_cast<size_t>(m_entries.size());
 }
 
@@ -241,7 +242,7 @@ std::shared_ptr<SessionStore::Seat> SessionStore::Find(const QByteArray& token)
     // A new visitor, of whom there may be crowds, finds nothing, and needs no lock for that.
     if (token.isEmpty())
         return nullptr;
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockBriefly(m_mutex);
     const auto found = m_entries.constFind(token);
     if (found == m_entries.cend() || TickCount() - (*found)->lastUse >= m_limits.idleTime)
         return nullptr;
@@ -252,7 +253,7 @@ void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Sea
 {
     Ended ended; // released after the lock: ending an instance may take a while
     {
-        const std::lock_guard lock(m_mutex);
+        const auto lock = LockBriefly(m_mutex);
         const auto& session = seat->visitor.session;
         const bool loggedIn = session.IsLoggedIn();
         auto& pool = PoolOf(loggedIn);

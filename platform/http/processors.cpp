@@ -127,15 +127,15 @@ unsigned UsableProcessors()
     return processors;
 }
 
-// A page takes its handler about twice the time that reading its request and writing its answer take the network
-// threads, the system's own work on the sockets included, so a third of the processors go to the network and two
-// thirds to the handlers, each rounded up: a side cut to fewer threads than its share of the work leaves processors
-// idle that the other side cannot take up. From four processors on, two or more threads read and write, so that a
-// network thread that the system puts aside holds up only its own connections.
+// A page takes its handler about as long as reading its request and writing its answer take the network threads, the
+// system's own work on the sockets included, so half the processors go to the network and half to the handlers, each
+// rounded up: a side cut to fewer threads than its share of the work leaves processors idle that the other side cannot
+// take up. From three processors on, two or more threads read and write, so that a network thread that the system puts
+// aside holds up only its own connections.
 ThreadSplit SplitOf(unsigned processors)
 {
-    const unsigned usable = std::max(processors, 1u);
-    return {(usable + 2) / 3, (2 * usable + 2) / 3};
+    const unsigned half = (std::max(processors, 1u) + 1) / 2;
+    return {half, half};
 }
 
 } // namespace vellum::http

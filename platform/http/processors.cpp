@@ -48,11 +48,11 @@ struct Hierarchy
 };
 
 // The hierarchies that can hold a quota of processor time: version 2's, and version 1's of the controller "cpu".
-QList<Hierarchy> Hierarchies()
+QList<Hierarchy> Hierarchies(const QString& root)
 {
     QList<Hierarchy> found;
     // "ID MOUNT_ID MAJOR:MINOR ROOT MOUNT_POINT OPTIONS [TAGS] - TYPE SOURCE SUPER_OPTIONS"
-    for (const QByteArray& line : ReadAll("/proc/self/mountinfo").split('\n')) {
+    for (const QByteArray& line : ReadAll(root + "/proc/self/mountinfo").split('\n')) {
         const auto fields = line.split(' ');
         const auto dash = fields.indexOf("-");
         if (dash < 5 || dash + 3 >= fields.size())
@@ -63,7 +63,7 @@ QList<Hierarchy> Hierarchies()
             found.append({fields[4], fields[3], {}, unified});
     }
     // "ID:CONTROLLERS:GROUP", with no controllers named for version 2.
-    for (const QByteArray& line : ReadAll("/proc/self/cgroup").split('\n')) {
+    for (const QByteArray& line : ReadAll(root + "/proc/self/cgroup").split('\n')) {
         const auto fields = line.split(':');
         if (fields.size() < 3)
             continue;
@@ -104,10 +104,10 @@ unsigned ProcessorsOf(unsigned affinity, QByteArrayView quota)
     return static_cast<unsigned>(std::clamp<qint64>(share, 1, processors));
 }
 
-unsigned UsableProcessors()
+unsigned ProcessorsUnder(unsigned affinity, const QString& root)
 {
-    unsigned processors = Affinity();
-    for (const Hierarchy& hierarchy : Hierarchies()) {
+    unsigned processors = std::max(affinity, 1u);
+    for (const Hierarchy& hierarchy : Hierarchies(root)) {
         // A group lies below the one mounted; any other is not to be seen from here, as in another namespace.
         const bool below = hierarchy.root == "/" || hierarchy.group == hierarchy.root
                         || hierarchy.group.startsWith(hierarchy.root + '/');
@@ -116,7 +116,7 @@ unsigned UsableProcessors()
         QByteArray path = hierarchy.group.mid(hierarchy.root == "/" ? 0 : hierarchy.root.size());
         // The quota of a group above binds the groups below it too.
         for (;;) {
-            const QString folder = QString::fromUtf8(hierarchy.mountPoint + path);
+            const QString folder = root + QString::fromUtf8(hierarchy.mountPoint + path);
             processors = ProcessorsOf(processors, QuotaOf(folder, hierarchy.unified));
             const auto slash = path.lastIndexOf('/');
             if (slash < 0 || path == "/")
@@ -125,6 +125,11 @@ unsigned UsableProcessors()
         }
     }
     return processors;
+}
+
+unsigned UsableProcessors()
+{
+    return ProcessorsUnder(Affinity(), QString());
 }
 
 // A page takes its handler about as long as reading its request and writing its answer take the network threads, the

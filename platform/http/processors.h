@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 namespace vellum::http {
 
@@ -12,6 +13,10 @@ namespace vellum::http {
 // processors), with "max" or a negative quota for none, as the version 2 file `cpu.max` holds it and the two files of
 // version 1 give it; an empty or unreadable one is none.
 unsigned ProcessorsOf(unsigned affinity, QByteArrayView quota);
+
+// Of `affinity` processors, those that the quotas of the process's cgroup and of those above it let it use, as the
+// files of the system below `root` tell (its mounts and groups in `/proc/self`, and the groups' quotas).
+unsigned ProcessorsUnder(unsigned affinity, const QString& root);
 
 // The processors that the process may use now: its affinity, cut to the quotas of its cgroup and those above it.
 unsigned UsableProcessors();

@@ -2,6 +2,7 @@
 #include "platform/http/answer_hold.h"
 #include "platform/http/ask_again.h"
 #include "platform/http/client.h"
+#include "platform/http/handler_pool.h"
 #include "platform/http/listener.h"
 #include "tests/support/common/testing.h"
 
@@ -313,6 +314,39 @@ TEST(Http, RequestsWaitTheirTurnBeyondTheNumberOfHandlers)
     EXPECT_TRUE(Raises(ClientError::TimedOut, [&] { Client(UrlOf(listener), 300ms).Send({}); }));
     gate.release();
     EXPECT_TRUE(entered.tryAcquire(1, 10000)) << "the one that waited did not come";
+}
+
+// While requests are quick, no more of them are worked on at once than the listener is told, whatever the processors.
+TEST(Http, WorksOnNoMoreQuickRequestsAtOnceThanItIsTold)
+{
+    std::atomic<int> now = 0;
+    std::atomic<int> most = 0;
+    // A handler that the system keeps from running for half a round may rightly be taken for one that waits.
+    std::atomic<int> heldUp = 0;
+    const Listener listener({},
+                            [&](const Request&) {
+                                QElapsedTimer timer;
+                                timer.start();
+                                const int running = ++now;
+                                for (int seen = most; seen < running && !most.compare_exchange_weak(seen, running);) {
+                                }
+                                std::this_thread::sleep_for(1ms);
+                                --now;
+                                heldUp += timer.elapsed() >= HandlerPool::Round.count() / 2 ? 1 : 0;
+                                return Response();
+                            },
+                            {.handlerThreads = 1});
+    {
+        std::vector<std::jthread> callers;
+        for (int caller = 0; caller < 8; ++caller) {
+            callers.emplace_back([&] {
+                Client client(UrlOf(listener), 30s);
+                for (int request = 0; request < 10; ++request)
+                    EXPECT_EQ(client.Send({}).status, Status::Ok);
+            });
+        }
+    }
+    EXPECT_LE(most, 1 + heldUp) << heldUp << " held up";
 }
 
 TEST(Http, WaitingConnectionsCostNoThread)

@@ -5,8 +5,13 @@
 #include "tests/support/common/testing.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sched.h>
+
+#include <vector>
 
 namespace vellum::test {
 
@@ -82,6 +87,57 @@ TEST(Processors, AreThoseItMayRunOnCutToItsQuota)
     };
     for (const auto& [affinity, quota, processors] : cases)
         EXPECT_EQ(ProcessorsOf(affinity, quota), processors) << affinity << " '" << quota << "'";
+}
+
+// The files that the system shows a process in a container or a service's group, laid out in a folder.
+TEST(Processors, AreCutToTheQuotasOfTheirGroupsAsTheSystemsFilesGiveThem)
+{
+    constexpr auto Unified = "30 24 0:26 / /sys/fs/cgroup rw,nosuid shared:4 - cgroup2 cgroup2 rw\n";
+    constexpr auto Separate = "31 24 0:27 / /sys/fs/cgroup/cpu,cpuacct rw - cgroup cgroup rw,cpu,cpuacct\n"
+                              "32 24 0:28 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n";
+    // As a container sees its own group mounted in its namespace.
+    constexpr auto Inside = "40 24 0:26 /docker/abc /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n";
+    struct Case
+    {
+        const char* mounts;
+        const char* groups;
+        std::vector<std::pair<const char*, const char*>> files;
+        unsigned processors;
+    };
+    const Case cases[] = {
+        {Unified, "0::/app/worker\n", {{"app/cpu.max", "max 100000\n"}, {"app/worker/cpu.max", "250000 100000\n"}}, 3},
+        {Unified, "0::/app/worker\n", {{"app/cpu.max", "150000 100000\n"}, {"app/worker/cpu.max", "max 100000\n"}}, 2},
+        {Unified, "0::/app/worker\n", {{"cpu.max", "100000 100000\n"}}, 1},
+        {Unified, "0::/\n", {}, 15},
+        {Inside, "0::/docker/abc\n", {{"cpu.max", "400000 100000\n"}}, 4},
+        {Inside, "0::/other\n", {{"cpu.max", "400000 100000\n"}}, 15},
+        {Separate,
+         "5:memory:/docker/abc\n4:cpu,cpuacct:/docker/abc\n",
+         {{"cpu,cpuacct/docker/abc/cpu.cfs_quota_us", "200000\n"},
+          {"cpu,cpuacct/docker/abc/cpu.cfs_period_us", "100000\n"},
+          {"memory/docker/abc/cpu.cfs_quota_us", "100000\n"},
+          {"memory/docker/abc/cpu.cfs_period_us", "100000\n"}},
+         2},
+        {Separate,
+         "4:cpu,cpuacct:/docker/abc\n",
+         {{"cpu,cpuacct/docker/abc/cpu.cfs_quota_us", "-1\n"},
+          {"cpu,cpuacct/docker/abc/cpu.cfs_period_us", "100000\n"}},
+         15},
+    };
+    for (const auto& [mounts, groups, files, processors] : cases) {
+        const QTemporaryDir root;
+        const auto write = [&](const QString& path, const char* text) {
+            ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(root.filePath(path)).path()));
+            QFile file(root.filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("proc/self/mountinfo", mounts);
+        write("proc/self/cgroup", groups);
+        for (const auto& [path, text] : files)
+            write(QString("sys/fs/cgroup/") + path, text);
+        EXPECT_EQ(ProcessorsUnder(15, root.path()), processors) << mounts << groups;
+    }
 }
 
 TEST(Processors, TheSplitGrowsWithThemAndStartsNoMoreThanTheyCanUse)

@@ -2,6 +2,7 @@
 
 #include "archive/protocol/failure.h"
 #include "platform/core/large_buffer.h"
+#include "platform/core/utf8_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -189,7 +190,7 @@ void Reader::Get(QString& text)
     if (length == NullTextLength)
         text = QString();
     else
-        text = length == 0 ? QStringLiteral("") : QString::fromUtf8(Take(length));
+        text = length == 0 ? QStringLiteral("") : Utf8Text(Take(length));
 }
 
 void Reader::Get(Variant& value)

@@ -53,6 +53,17 @@ Error Refused()
     return Failure(ArchiveError::LoginRefused, "The user name or the password is wrong.");
 }
 
+Error Busy()
+{
+    return Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again.");
+}
+
+Error ChecksCrowded()
+{
+    return Failure(ArchiveError::ChecksCrowded,
+                   "The archive is checking passwords from addresses that have tried fewer. Try again later.");
+}
+
 Error UnknownUser(const QString& key)
 {
     return Failure(ArchiveError::NotFound, QString("There is no user '%1'.").arg(OutsideField(key)));
@@ -129,14 +140,13 @@ void Authenticator::GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadl
 {
     if (!check.Waits())
         return;
-    const auto busy = [] { return Failure(ArchiveError::Busy, "The archive is checking other passwords. Try again."); };
     if (!check.m_ticket) {
         // Asked without waiting, since the wait is spent with no thread.
         auto ticket = std::make_unique<LoginTicket>(m_throttle, check.m_key, std::chrono::steady_clock::now());
         if (ticket->Crowded()) {
             const auto now = std::chrono::steady_clock::now();
             if ((turnDeadline && now >= *turnDeadline) || now >= check.m_since + m_throttle.Limits().longestQueue)
-                throw busy();
+                throw Busy();
             throw http::AskAgainLater::InLine(check.m_since, false);
         }
         if (!ticket->Admitted()) {
@@ -149,12 +159,10 @@ void Authenticator::GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadl
     if (!check.m_turn)
         check.m_turn = std::make_unique<CheckOrder::Turn>(m_checks, check.m_from, turnDeadline);
     const auto outcome = check.m_turn->What();
-    if (outcome == CheckOrder::Outcome::Crowded) {
-        throw Failure(ArchiveError::ChecksCrowded,
-                      "The archive is checking passwords from addresses that have tried fewer. Try again later.");
-    }
+    if (outcome == CheckOrder::Outcome::Crowded)
+        throw ChecksCrowded();
     if (outcome == CheckOrder::Outcome::Late)
-        throw busy();
+        throw Busy();
     check.m_decided = true;
     // Without an account to check against, the dummy hash costs what a wrong password costs.
     const bool accepted = check.m_hash.isEmpty() ? (secrets::VerifyPassword(m_dummyHash, check.m_password), false)
@@ -199,13 +207,32 @@ protocol::UserRecord ReadUser(Database& database, const Caller& caller, const QS
     return {user.id, user.name, {groups.begin(), groups.end()}};
 }
 
-bool ChangePassword(Database& database, const Caller& caller, const protocol::ChangePassword& call,
-                    secrets::HashCost cost)
+bool Authenticator::ChangePassword(StorePool::Lease& store, const Caller& caller, const protocol::ChangePassword& call,
+                                   const QString& from, std::optional<Deadline> turnDeadline, HashTurn& turn,
+                                   secrets::HashCost cost)
 {
-    const auto user = RequireOwnOrAdministered(FindUser(database, call.userId), caller, QString::number(call.userId));
-    if (!IsAcceptable(call.newPassword) || !secrets::VerifyPassword(user.passwordHash, call.oldPassword))
+    const auto user = RequireOwnOrAdministered(FindUser(*store, call.userId), caller, QString::number(call.userId));
+    if (!IsAcceptable(call.newPassword))
         return false;
-    SetPassword(database, user.name, call.newPassword, cost);
+    if (!turn.m_made) {
+        store.Return();
+        if (!turn.m_turn)
+            turn.m_turn = std::make_unique<CheckOrder::Turn>(m_checks, from, turnDeadline);
+        const auto outcome = turn.m_turn->What();
+        if (outcome == CheckOrder::Outcome::Crowded)
+            throw ChecksCrowded();
+        if (outcome == CheckOrder::Outcome::Late)
+            throw Busy();
+        if (!Verify(user.id, user.passwordHash, call.oldPassword)) {
+            turn.m_turn->Failed();
+            turn.m_turn.reset();
+            return false;
+        }
+        turn.m_made = secrets::HashPassword(call.newPassword, cost);
+        turn.m_turn.reset();
+        store.Renew();
+    }
+    (*store).Run("UPDATE accounts SET password_hash = ? WHERE id = ?", QString::fromLatin1(*turn.m_made), user.id);
     return true;
 }
 

@@ -48,6 +48,19 @@ private:
     std::unique_ptr<CheckOrder::Turn> m_turn; // after the ticket, and given back first
 };
 
+// What a call keeps while it waits for its turn to make a hash, between the times that it is asked.
+class HashTurn
+{
+public:
+    HashTurn() = default;
+    Q_DISABLE_COPY_MOVE(HashTurn)
+
+private:
+    friend class Authenticator;
+    std::unique_ptr<CheckOrder::Turn> m_turn;
+    std::optional<QByteArray> m_made; // once made, so that a wait for the store after it costs no second hash
+};
+
 // Checks the credentials of every call, but pays for Argon2id only when it has not seen them before. A name that no
 // account has, and an account without a password, cost a check of a hash made at `cost` all the same, so that the time
 // of a refusal gives no name away. Counts the failures of each account at each calling address, and refuses that pair
@@ -69,6 +82,14 @@ public:
     // does. Once it is accepted, Authenticate finds the password remembered.
     void GoOn(PasswordCheck& check, std::optional<Deadline> turnDeadline);
 
+    // False when the old password is wrong or the new one is not accepted. Checking the old one and hashing the new
+    // take one of the few slots that the password checks share, so the change waits for its turn among them as a
+    // login does: with no store connection and no thread, keeping its place in `turn`, and no longer than its caller
+    // would. A wrong old password counts against the calling address as a failed login does.
+    bool ChangePassword(StorePool::Lease& store, const Caller& caller, const protocol::ChangePassword& call,
+                        const QString& from, std::optional<Deadline> turnDeadline, HashTurn& turn,
+                        secrets::HashCost cost);
+
 private:
     bool IsRemembered(int accountId, const QByteArray& hash, const QString& password);
     bool Verify(int accountId, const QByteArray& hash, const QString& password);
@@ -83,10 +104,6 @@ private:
 
 // Only an administrator may ask about others.
 protocol::UserRecord ReadUser(Database& database, const Caller& caller, const QString& key);
-
-// False when the old password is wrong or the new one is not accepted.
-bool ChangePassword(Database& database, const Caller& caller, const protocol::ChangePassword& call,
-                    secrets::HashCost cost);
 
 // Raises for an unknown user or a password that is not accepted.
 void SetPassword(Database& database, const QString& userName, const QString& password, secrets::HashCost cost);

@@ -2,6 +2,7 @@
 
 #include "archive/protocol/failure.h"
 #include "archive/protocol/wire.h"
+#include "platform/core/utf8_text.h"
 
 #include <sqlite3.h>
 
@@ -150,7 +151,7 @@ QString Query::Text(int column) const
     if (IsNull(column))
         return {};
     const auto bytes = Bytes(column);
-    return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+    return bytes.isEmpty() ? QStringLiteral("") : Utf8Text(bytes);
 }
 
 QByteArray Query::Bytes(int column) const

@@ -30,8 +30,12 @@ struct Context
     CellBudget::Reservation& cells;
     DataWait& data;
     Caller caller;
-    secrets::HashCost hashCost;
     const std::function<bool()>& callerGone;
+    Authenticator& authenticator;
+    const QString& from;
+    std::optional<Deadline> turnDeadline;
+    HashTurn& hashTurn;
+    secrets::HashCost hashCost;
 
     Database& Store() const { return *store; }
 
@@ -62,7 +66,8 @@ auto Answer(const Context& context, const protocol::ReadUser& call)
 // Outside a transaction, since hashing would hold up every other writer.
 auto Answer(const Context& context, const protocol::ChangePassword& call)
 {
-    return ChangePassword(context.Store(), context.caller, call, context.hashCost);
+    return context.authenticator.ChangePassword(context.store, context.caller, call, context.from, context.turnDeadline,
+                                                context.hashTurn, context.hashCost);
 }
 
 auto Answer(const Context& context, const protocol::ReadCatalogue&)
@@ -221,6 +226,7 @@ struct Service::Pending
     CellBudget::Reservation cells;
     StorePool::Place store;
     PasswordCheck check;
+    HashTurn hashTurn;
     DataWait data;
     bool asked = false;
 };
@@ -327,7 +333,9 @@ QByteArray Service::Call(StorePool::Lease& store, Pending& pending, const QByteA
     if (!run)
         throw protocol::Failure(ArchiveError::BadRequest, "The archive does not know this call.");
     const auto caller = m_authenticator.Authenticate(store, credentials, from, pending.turnDeadline, pending.check);
-    return run({store, pending.cells, pending.data, caller, m_hashCost, callerGone}, body);
+    return run({store, pending.cells, pending.data, caller, callerGone, m_authenticator, from, pending.turnDeadline,
+                pending.hashTurn, m_hashCost},
+               body);
 }
 
 } // namespace vellum::archive

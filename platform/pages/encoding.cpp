@@ -1,6 +1,6 @@
 #include "platform/pages/encoding.h"
 
-#include <QStringDecoder>
+#include "platform/core/utf8_text.h"
 
 #include <cctype>
 
@@ -9,7 +9,7 @@ namespace {
 
 QString UrlDecode(QByteArray text)
 {
-    return DecodeUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
+    return Utf8Text(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
 }
 
 bool IsHexDigit(char character)
@@ -18,14 +18,6 @@ bool IsHexDigit(char character)
 }
 
 } // namespace
-
-QString DecodeUtf8(QByteArrayView bytes)
-{
-    // Stateless, so that a sequence cut short at the end is replaced as fromUtf8 does, not kept for more to come.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    return decoder(bytes);
-}
 
 QString HtmlEncode(QStringView text)
 {

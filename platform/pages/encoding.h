@@ -22,10 +22,6 @@ struct NamedValue
 };
 using NamedValues = QList<NamedValue>;
 
-// UTF-8 as text. Unlike QString::fromUtf8 it keeps a U+FEFF at the start: in a name or a value that is a character
-// someone sent, not a byte order mark, and dropping it would give back another text than went in.
-QString DecodeUtf8(QByteArrayView bytes);
-
 // "a=1&b=x+y" and back.
 NamedValues DecodeValues(const QByteArray& text);
 QByteArray EncodeValues(const NamedValues& values);

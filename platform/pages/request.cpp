@@ -1,5 +1,6 @@
 #include "platform/pages/request.h"
 
+#include "platform/core/utf8_text.h"
 #include "platform/http/client_address.h"
 
 namespace vellum::pages {
@@ -64,11 +65,11 @@ QString Request::ServerVariable(QStringView name) const
 {
     if (const QStringView prefix = u"HTTP_"; name.startsWith(prefix, Qt::CaseInsensitive)) {
         const auto header = name.sliced(prefix.size()).toLatin1().replace('_', '-');
-        return DecodeUtf8(http::FindHeader(m_message.headers, header));
+        return Utf8Text(http::FindHeader(m_message.headers, header));
     }
     for (const auto& variable : Variables) {
         if (name.compare(variable.name, Qt::CaseInsensitive) == 0)
-            return DecodeUtf8(variable.read(m_message));
+            return Utf8Text(variable.read(m_message));
     }
     return {};
 }
@@ -79,7 +80,7 @@ QString Request::Value(QStringView name) const
     if (value.isEmpty())
         value = Form(name);
     if (value.isEmpty())
-        value = DecodeUtf8(QByteArray::fromPercentEncoding(Cookie(name)));
+        value = Utf8Text(QByteArray::fromPercentEncoding(Cookie(name)));
     return value.isEmpty() ? ServerVariable(name) : value;
 }
 

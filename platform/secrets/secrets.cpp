@@ -1,6 +1,7 @@
 #include "platform/secrets/secrets.h"
 
 #include "platform/core/error.h"
+#include "platform/core/utf8_text.h"
 
 #include <QFile>
 #include <QSemaphore>
@@ -182,7 +183,7 @@ std::optional<QString> Unseal(const QString& sealedText, const QString& keyFile)
     QByteArray plain(box.size() - crypto_secretbox_MACBYTES, 0);
     if (crypto_secretbox_open_easy(WritableBytes(plain), Bytes(box), box.size(), Bytes(sealed), Bytes(*key)) != 0)
         return std::nullopt;
-    return QString::fromUtf8(plain);
+    return Utf8Text(plain);
 }
 
 } // namespace vellum::secrets

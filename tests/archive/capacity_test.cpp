@@ -585,30 +585,62 @@ TEST_F(Capacity, BusyRefusalReachesTheCallersAsItIs)
     EXPECT_EQ(portalRead().at(0)->RecordCount(), m_samples);
 }
 
-// In a crowd of first logins, most wait for one of the few password checks that may run at once. Meanwhile the store
-// serves the calls that need none, and a caller that said how long it would wait is told that the archive is busy.
-TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
+// While every password check is taken, a call that needs one waits for it as long as its caller said it would, one
+// second, and is then told that the archive is busy; meanwhile the only store connection serves the calls that need
+// none.
+namespace {
+
+void ExpectToWaitForACheckWithoutTheStore(archive::Service& service, const http::Request& request)
 {
-    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.storeConnections = 1});
     const secrets::HashSlotsTaken taken;
     QElapsedTimer timer;
     timer.start();
-    auto login = std::async(std::launch::async, [&] {
-        return service.Handle(Post(Credentials{TestArchive::Project, "operator", "not checked yet"}, LogIn(),
-                                   {{TurnWaitHeader, "1000"}}));
-    });
+    auto waiting = std::async(std::launch::async, [&] { return service.Handle(request); });
     qint64 slowest = 0;
-    while (login.wait_for(0s) != std::future_status::ready) {
+    while (waiting.wait_for(0s) != std::future_status::ready) {
         QElapsedTimer call;
         call.start();
         EXPECT_EQ(service.Handle(Post(Credentials{TestArchive::Project}, FindProject())).status, http::Status::Ok);
         slowest = std::max(slowest, call.elapsed());
     }
-    EXPECT_LT(slowest, 500) << "the login held the only connection to the store";
-    const auto refusal = Decode<Refusal>(login.get().body);
+    EXPECT_LT(slowest, 500) << "the waiting call held the only connection to the store";
+    const auto refusal = Decode<Refusal>(waiting.get().body);
     EXPECT_EQ(refusal.number, qint32(ArchiveError::Busy)) << refusal.description.toStdString();
     EXPECT_GE(timer.elapsed(), 1000);
-    EXPECT_LT(timer.elapsed(), 2000) << "the login waited longer than its caller would";
+    EXPECT_LT(timer.elapsed(), 2000) << "the call waited longer than its caller would";
+}
+
+} // namespace
+
+// In a crowd of first logins, most wait for one of the few password checks that may run at once.
+TEST_F(Capacity, ALoginThatWaitsToCheckAPasswordHoldsNoStoreConnection)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.storeConnections = 1});
+    ExpectToWaitForACheckWithoutTheStore(service, Post(Credentials{TestArchive::Project, "operator", "not checked yet"},
+                                                       LogIn(), {{TurnWaitHeader, "1000"}}));
+}
+
+// A password change makes a hash, and checks one where the old password is new to the archive, so it takes its turn
+// among the password checks as a login does.
+TEST_F(Capacity, APasswordChangeThatWaitsToHashHoldsNoStoreConnection)
+{
+    archive::Service service(m_archive.DatabasePath(), secrets::HashCost::Minimal, {.storeConnections = 1});
+    const Credentials operatorLogin{TestArchive::Project, "operator", TestArchive::Password};
+    const auto loggedIn = service.Handle(Post(operatorLogin, LogIn()));
+    ASSERT_EQ(loggedIn.status, http::Status::Ok);
+    const auto operatorId = Decode<UserRecord>(loggedIn.body).id;
+    for (const auto& old : {TestArchive::Password, "not checked yet"}) {
+        SCOPED_TRACE(old);
+        ExpectToWaitForACheckWithoutTheStore(
+            service, Post(operatorLogin, ChangePassword{operatorId, old, "new secret"}, {{TurnWaitHeader, "1000"}}));
+    }
+
+    // With the checks free it goes through, and the new password is the one that logs in.
+    const auto changed = service.Handle(Post(operatorLogin, ChangePassword{operatorId, TestArchive::Password, "new"}));
+    ASSERT_EQ(changed.status, http::Status::Ok);
+    EXPECT_TRUE(Decode<bool>(changed.body));
+    EXPECT_EQ(service.Handle(Post(Credentials{TestArchive::Project, "operator", "new"}, LogIn())).status,
+              http::Status::Ok);
 }
 
 // Served through a listener of so many handlers, which counts how often it asked for data and for logins.

@@ -37,6 +37,20 @@ TEST_F(Saving, NewFavouriteKeepsItsOwnCopies)
     EXPECT_EQ(m_archive.Connect("operator")->Items().Item(favourite->ID()), nullptr);
 }
 
+// On the way to the archive, into its store and back, a leading U+FEFF is a character like any other.
+TEST_F(Saving, ANameThatBeginsWithAByteOrderMarkComesBackAsItWasSaved)
+{
+    const QString name = QStringLiteral("\uFEFFMorning check");
+    const auto favourite = m_connection->Items().Add(name, Item(Engineering));
+    ASSERT_TRUE(favourite->Save());
+    EXPECT_EQ(favourite->Name(), name);
+
+    const auto later = m_archive.Connect();
+    const auto stored = later->Items().Item(favourite->ID());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Name(), name);
+}
+
 TEST_F(Saving, EditsStayUntilSavedOrRefreshed)
 {
     const auto favourite = Item(BoilerTrends);

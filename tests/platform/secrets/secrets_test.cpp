@@ -48,6 +48,8 @@ TEST(Secrets, ASealOpensOnlyUnchangedAndWithItsPrivateKey)
     const QString key = folder.filePath("key");
     const QString sealed = Seal("top secret", key);
     EXPECT_EQ(Unseal(sealed, key), "top secret");
+    for (const QString& plain : {QString(""), QStringLiteral("\uFEFFpässword")})
+        EXPECT_EQ(Unseal(Seal(plain, key), key), plain);
 
     QString changed = sealed;
     changed[5] = changed[5] == 'A' ? 'B' : 'A';

@@ -161,6 +161,9 @@ public:
     std::optional<Since> Watch(const QString& path)
     {
         const std::lock_guard lock(m_mutex);
+        // The system allows each user only so many watches, and other programs need theirs.
+        if (m_watched.size() >= MostWatched)
+            Forget();
         if (m_news < 0 && (m_news = inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) < 0)
             return std::nullopt;
         const auto spelled = ResolvePath(path);
@@ -199,6 +202,7 @@ public:
 private:
     static constexpr qint64 LargestKept = 256 << 10;
     static constexpr qint64 MostKept = 8 << 20;
+    static constexpr qsizetype MostWatched = 4096;
     static constexpr uint32_t FileChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
     static constexpr uint32_t EntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
     static constexpr uint32_t FolderChanges = EntryChanges | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;

@@ -5,8 +5,8 @@
 
 namespace vellum {
 
-// Tries again for a moment before it sleeps: a taker that sleeps must be woken by the holder, which costs both a call
-// to the system, and each of those costs more than the wait that it saves.
+// Tries again for a moment before it sleeps: a taker that sleeps must be woken by the holder, which costs each of them
+// a call to the system, and that costs more than the moment of waiting it saves.
 inline void LockBriefly(std::unique_lock<std::mutex>& lock)
 {
     for (int tries = 0; tries < 100; ++tries) {

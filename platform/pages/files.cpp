@@ -135,6 +135,9 @@ QString TextOf(const QByteArray& contents)
 class KeptTexts
 {
 public:
+    enum class Look { None, Due, Taken };
+    static thread_local Look t_looks;
+
     // Given by Watch, for Keep to tell whether anything changed in between.
     using Since = std::pair<quint64, quint64>;
 
@@ -146,13 +149,15 @@ public:
             const std::shared_lock lock(m_mutex);
             if (m_news < 0)
                 return std::nullopt;
-            if (!HasNews()) {
+            if (LookedAlready() || !HasNews()) {
+                Looked();
                 const auto found = m_texts.constFind(path);
                 return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
             }
         }
         const std::lock_guard lock(m_mutex);
         ReadNews();
+        Looked();
         const auto found = m_texts.constFind(path);
         return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
     }
@@ -217,6 +222,14 @@ private:
         QSet<QString> paths; // of a file: the paths read through it
         QSet<QString> names; // of a folder: its entries on the way to a kept file, case folded
     };
+
+    // Whether this thread has looked at what changed since it began a OneLookAtChanges, and so need not look again.
+    static bool LookedAlready() { return t_looks == Look::Taken; }
+    static void Looked()
+    {
+        if (t_looks == Look::Due)
+            t_looks = Look::Taken;
+    }
 
     // With a lock: whether the system has told of anything since it was last read.
     bool HasNews() const
@@ -296,6 +309,8 @@ private:
     quint64 m_changes = 0;   // changes of files that were told
 };
 
+thread_local KeptTexts::Look KeptTexts::t_looks = KeptTexts::Look::None;
+
 KeptTexts& SharedTexts()
 {
     static KeptTexts texts;
@@ -320,6 +335,16 @@ QString ReadTextFile(const QString& path)
     if (generation)
         SharedTexts().Keep(path, *generation, text, status.st_size);
     return text;
+}
+
+OneLookAtChanges::OneLookAtChanges()
+{
+    KeptTexts::t_looks = KeptTexts::Look::Due;
+}
+
+OneLookAtChanges::~OneLookAtChanges()
+{
+    KeptTexts::t_looks = KeptTexts::Look::None;
 }
 
 void ReplaceFile(const QString& path, QByteArrayView contents)

@@ -16,6 +16,16 @@ QString FindFile(const QString& path);
 QByteArray ReadFile(const QString& path);
 QString ReadTextFile(const QString& path);
 
+// While one lives on a thread, the texts that it reads are taken as they were when it first read one, so that the
+// templates of one page cost one look at what changed rather than one each. The next page sees every change.
+class OneLookAtChanges
+{
+public:
+    OneLookAtChanges();
+    ~OneLookAtChanges();
+    Q_DISABLE_COPY_MOVE(OneLookAtChanges)
+};
+
 // Writes under a temporary name and renames, so that no reader meets half a file. Raises when that fails.
 void ReplaceFile(const QString& path, QByteArrayView contents);
 

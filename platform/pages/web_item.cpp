@@ -34,6 +34,7 @@ bool WebItem::Raise(const QString& eventName) const
 
 void WebItem::WriteTemplate(Response& response, const QString& file) const
 {
+    const OneLookAtChanges oneLook; // for the template and the components that its tags bring
     const auto text = ReadTextFile(file);
     response.Write(m_processTag ? ReplaceTags(text, m_processTag, m_reScanReplacements) : text);
 }

@@ -6,11 +6,13 @@
 
 namespace vellum::webserver {
 
+// Lives only while its tag is replaced. It refers to its texts rather than copying them: the file's name is shared by
+// every session, and copying it would have every handler's thread write the same counter for every tag.
 struct Tag
 {
-    QString name;
-    QString contents;
-    QString fileName;           // the page's template, relative to the language's folder
+    const QString& name;
+    const QString& contents;
+    const QString& fileName;    // the page's template, relative to the language's folder
     const pages::WebItem* item; // may be null
 };
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace vellum::webserver {
 namespace {
 
@@ -163,7 +165,10 @@ TagRule FindTagRule(const QString& name)
         {"WC@ENCODE", [](Call call) { return EncodeScript(call.engine.ProcessNestedTags(call.tag)); }},
         {"WC@ATTTAGVALUE", [](Call call) { return HtmlEncode(call.engine.ProcessAttributeTag(Parameters(call))); }},
     };
-    return rules.value(name.toUpper());
+    // Templates spell their tags in capitals, which can be looked up as they stand.
+    const bool capitals = std::ranges::none_of(
+        name, [](QChar letter) { return (letter >= u'a' && letter <= u'z') || letter.unicode() >= 0x80; });
+    return rules.value(capitals ? name : name.toUpper());
 }
 
 } // namespace vellum::webserver

@@ -96,3 +96,26 @@ TEST(Files, AKeptTextGivesWayToAnyChangeOfItsFile)
     EXPECT_EQ(ReadTextFile(path("current/t")), "secnd") << "another file of the same size and times";
     EXPECT_THROW(ReadTextFile(path("removed")), Error);
 }
+
+// The templates of one page are read as they were when it began; the next page has every change.
+TEST(Files, APageReadsItsTextsAsTheyWereWhenItBeganAndTheNextPageSeesTheirChanges)
+{
+    const QTemporaryDir folder;
+    const auto path = [&](const char* name) { return QDir(folder.path()).filePath(name); };
+    Write(path("page"), "first");
+    Write(path("part"), "first");
+    ASSERT_EQ(ReadTextFile(path("page")), "first");
+    ASSERT_EQ(ReadTextFile(path("part")), "first");
+    {
+        const OneLookAtChanges page;
+        EXPECT_EQ(ReadTextFile(path("page")), "first");
+        Write(path("part"), "secnd");
+        EXPECT_EQ(ReadTextFile(path("part")), "first") << "a change made while the page is made";
+    }
+    {
+        const OneLookAtChanges page;
+        EXPECT_EQ(ReadTextFile(path("part")), "secnd") << "a change made during the page before";
+        Write(path("page"), "third");
+    }
+    EXPECT_EQ(ReadTextFile(path("page")), "third") << "a change made during the last page";
+}

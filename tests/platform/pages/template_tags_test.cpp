@@ -16,6 +16,10 @@ TEST(TemplateTags, ReplacesPairsAndLeavesEverythingElse)
         {"@<WC@X></WC@X", "@<WC@X></WC@X"},
         {"<WC@", "<WC@"},
         {"<WC@X><WC@Y></WC@Y></WC@X>", "[WC@X:<WC@Y></WC@Y>]"},
+        {"<wC@Ab>1</Wc@aB>", "[wC@Ab:1]"},
+        {"<WC@\u00C9>1</wc@\u00E9>", "[WC@\u00C9:1]"},
+        {"<WC@A>1</WC@B>", "<WC@A>1</WC@B>"},
+        {"<WX@A>1</WX@A>", "<WX@A>1</WX@A>"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ReplaceTags(text, show, false), expected);

@@ -7,6 +7,7 @@ namespace vellum::pages {
 
 WebItem::WebItem(QString name)
     : m_name(std::move(name))
+    , m_address(QStringLiteral("/?WCI=") + m_name)
 {
 }
 
@@ -41,8 +42,7 @@ void WebItem::WriteTemplate(Response& response, const QString& file) const
 
 QString URLFor(const WebItem& item, const QString& eventName)
 {
-    const auto url = QStringLiteral("/?WCI=") + item.Name();
-    return eventName.isEmpty() ? url : url + QStringLiteral("&WCE=") + UrlEncode(eventName);
+    return eventName.isEmpty() ? item.Address() : item.Address() + QStringLiteral("&WCE=") + UrlEncode(eventName);
 }
 
 } // namespace vellum::pages

@@ -20,6 +20,8 @@ public:
     Q_DISABLE_COPY_MOVE(WebItem)
 
     const QString& Name() const { return m_name; }
+    // "/?WCI=Item", made once: a page has a dozen of them.
+    const QString& Address() const { return m_address; }
 
     // Whether the tags in a tag's replacement are replaced in turn.
     bool ReScanReplacements() const { return m_reScanReplacements; }
@@ -38,6 +40,7 @@ public:
 
 private:
     QString m_name;
+    QString m_address;
     bool m_reScanReplacements = false;
     Handler m_respond;
     std::vector<std::pair<QString, Handler>> m_events;

@@ -4,6 +4,8 @@
 #include "platform/core/number_text.h"
 #include "webserver/services/system_info.h"
 
+#include <optional>
+
 namespace vellum::webserver {
 namespace {
 
@@ -47,13 +49,33 @@ bool IsWindowsPlatform(const QString& userAgent)
     return !GetPlatformToken(userAgent).isEmpty();
 }
 
-PageErrorCode CheckBrowser(const QString& userAgent)
+namespace {
+
+PageErrorCode CheckBrowserAfresh(const QString& userAgent)
 {
     if (!IsInternetExplorer(userAgent))
         return PageErrorCode::WrongBrowser;
     if (!OrNothing([&] { return IsSupportedIEVersion(userAgent); }))
         return PageErrorCode::WrongBrowserVersion;
     return IsWindowsPlatform(userAgent) ? PageErrorCode::None : PageErrorCode::WrongPlatform;
+}
+
+} // namespace
+
+PageErrorCode CheckBrowser(const QString& userAgent)
+{
+    // Every page asks, and the visitors of a server come with a few browsers; so each thread keeps its last answer.
+    struct Answer
+    {
+        QString userAgent;
+        QString separator;
+        PageErrorCode code;
+    };
+    thread_local std::optional<Answer> last;
+    const auto separator = GetDecimalSeparator(LocaleScope::User);
+    if (!last || last->userAgent != userAgent || last->separator != separator)
+        last = Answer{userAgent, separator, CheckBrowserAfresh(userAgent)};
+    return last->code;
 }
 
 } // namespace vellum::webserver

@@ -84,11 +84,14 @@ void HandlerPool::Join(std::vector<std::thread> ended)
         thread.join();
 }
 
-size_t HandlerPool::Working(Clock::time_point now) const
+void HandlerPool::NoteWaiting(Clock::time_point now)
 {
-    return static_cast<size_t>(std::ranges::count_if(m_workers, [&](const Worker& worker) {
-        return worker.since != Clock::time_point() && now - worker.since < Round;
-    }));
+    for (Worker& worker : m_workers) {
+        if (!worker.waits && worker.since != Clock::time_point() && now - worker.since >= Round) {
+            worker.waits = true;
+            ++m_waiting;
+        }
+    }
 }
 
 void HandlerPool::Wake(const Wakes& wakes)
@@ -99,7 +102,7 @@ void HandlerPool::Wake(const Wakes& wakes)
 
 void HandlerPool::Dispatch(Wakes& wakes)
 {
-    size_t working = Working(Clock::now()) + m_wakes + m_starting;
+    size_t working = Working() + m_wakes + m_starting;
     while (working < m_working && m_queue.size() > m_wakes + m_starting) {
         if (!m_sleeping.empty()) {
             Worker& sleeping = *m_sleeping.back();
@@ -128,7 +131,7 @@ void HandlerPool::Work(Worker& worker)
     // fewer than `working` others work.
     bool granted = true;
     for (;;) {
-        if (!m_queue.empty() && (granted || Working(Clock::now()) < m_working)) {
+        if (!m_queue.empty() && (granted || Working() < m_working)) {
             const Job job = std::move(m_queue.front());
             m_queue.pop_front();
             worker.since = Clock::now();
@@ -138,6 +141,8 @@ void HandlerPool::Work(Worker& worker)
             LockBriefly(lock);
             worker.since = {};
             --m_running;
+            if (std::exchange(worker.waits, false))
+                --m_waiting;
             granted = false;
             continue;
         }
@@ -166,7 +171,9 @@ void HandlerPool::Watch()
             continue;
         }
         // A job that has run for a round no longer counts as working, so this lets another begin beside it.
-        m_watchWakes.wait_for(lock, Round, [this] { return m_stopping; });
+        // Looking twice a round, it sees a job that waits a round and a half after it began at the latest.
+        m_watchWakes.wait_for(lock, Round / 2, [this] { return m_stopping; });
+        NoteWaiting(Clock::now());
         Wakes wakes;
         Dispatch(wakes);
         if (!wakes.isEmpty()) {

@@ -21,8 +21,8 @@ namespace vellum::http {
 // While the jobs are quick, only `working` of them run at once: more would not make them any faster, only contend for
 // the processors and the locks. A job that has run for a round is taken to be waiting (for the archive, say), and then
 // another job may start in its place, up to `threads` in all. So a handler that waits holds up the others for a round
-// at most, and those that wait their turn go on when all threads are taken. A thread beyond the `working` ones that has
-// had nothing to do for `idleTime` ends, so that a crowd leaves no threads behind it.
+// and a half at most, and those that wait their turn go on when all threads are taken. A thread beyond the `working`
+// ones that has had nothing to do for `idleTime` ends, so that a crowd leaves no threads behind it.
 class HandlerPool
 {
 public:
@@ -53,6 +53,7 @@ private:
     {
         std::thread thread;
         Clock::time_point since{}; // when its job began; the epoch while it has none
+        bool waits = false;        // its job has been seen to run for a round
         // Shared with whoever wakes it, who does so after letting go of the lock, so that the woken thread does not
         // at once wait for that lock; by then the worker may have ended.
         std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
@@ -65,8 +66,11 @@ private:
     // Joins the threads that have ended.
     static void Join(std::vector<std::thread> ended);
     void Watch();
-    // With the lock held: the jobs that began less than a round ago.
-    size_t Working(Clock::time_point now) const;
+    // With the lock held: the jobs that run, but those that the watcher saw run for a round. Looking at each
+    // worker's start would cost every request a read of what every other thread wrote.
+    size_t Working() const { return m_running - m_waiting; }
+    // With the lock held, for the watcher: notes the jobs that have run for a round.
+    void NoteWaiting(Clock::time_point now);
     // With the lock held: starts threads for the jobs that wait, or grants them to sleeping ones, who are to be woken
     // once the lock is let go, while fewer than `working` work.
     using Wakes = QVarLengthArray<std::shared_ptr<std::condition_variable>, 8>;
@@ -85,6 +89,7 @@ private:
     // others stay idle long enough to end.
     std::vector<Worker*> m_sleeping;
     size_t m_running = 0;  // jobs begun and not yet ended
+    size_t m_waiting = 0;  // of those, the ones seen to run for a round
     size_t m_wakes = 0;    // granted to sleeping threads, not yet taken
     size_t m_starting = 0; // started, not yet at work
     bool m_stopping = false;

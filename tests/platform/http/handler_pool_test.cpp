@@ -45,9 +45,8 @@ int HandlerThreads()
     return count;
 }
 
-} // namespace
-
-TEST(HandlerPool, RunsQuickJobsNoMoreAtOnceThanMayWork)
+// Runs quick jobs on a pool where two may work at once, and checks that no more did.
+void ExpectQuickJobsNoMoreAtOnceThanMayWork(HandlerPool& pool)
 {
     Concurrency concurrency;
     QSemaphore done;
@@ -55,24 +54,49 @@ TEST(HandlerPool, RunsQuickJobsNoMoreAtOnceThanMayWork)
     // A job that the system keeps from running for half a round, on a busy machine, may rightly be taken for one that
     // waits, and another may begin beside it.
     std::atomic<int> heldUp = 0;
-    {
-        HandlerPool pool(16, 2);
-        for (int job = 0; job < Jobs; ++job) {
-            ASSERT_TRUE(pool.Post([&](bool) {
-                QElapsedTimer timer;
-                timer.start();
-                concurrency.Enter();
-                std::this_thread::sleep_for(1ms);
-                concurrency.Leave();
-                heldUp += timer.elapsed() >= HandlerPool::Round.count() / 2 ? 1 : 0;
-                done.release();
-            }));
-        }
-        ASSERT_TRUE(done.tryAcquire(Jobs, 10000));
+    for (int job = 0; job < Jobs; ++job) {
+        ASSERT_TRUE(pool.Post([&](bool) {
+            QElapsedTimer timer;
+            timer.start();
+            concurrency.Enter();
+            std::this_thread::sleep_for(1ms);
+            concurrency.Leave();
+            heldUp += timer.elapsed() >= HandlerPool::Round.count() / 2 ? 1 : 0;
+            done.release();
+        }));
     }
+    ASSERT_TRUE(done.tryAcquire(Jobs, 10000));
     // One more at most besides, for a job that the system kept from running for a whole round before it began.
     EXPECT_LE(concurrency.most, 3 + heldUp) << heldUp << " held up";
     EXPECT_GE(concurrency.most, 1);
+}
+
+} // namespace
+
+TEST(HandlerPool, RunsQuickJobsNoMoreAtOnceThanMayWork)
+{
+    HandlerPool pool(16, 2);
+    ExpectQuickJobsNoMoreAtOnceThanMayWork(pool);
+}
+
+// Jobs that waited, and so let others begin beside them, count as working no more once they end.
+TEST(HandlerPool, AJobThatWaitedLeavesNoPlaceBehindWhenItEnds)
+{
+    HandlerPool pool(16, 2);
+    QSemaphore gate, entered, ended;
+    for (int job = 0; job < 2; ++job) {
+        pool.Post([&](bool) {
+            entered.release();
+            gate.acquire();
+            ended.release();
+        });
+    }
+    ASSERT_TRUE(entered.tryAcquire(2, 5000));
+    pool.Post([&](bool) { entered.release(); });
+    ASSERT_TRUE(entered.tryAcquire(1, 5000)) << "the jobs that wait held up another";
+    gate.release(2);
+    ASSERT_TRUE(ended.tryAcquire(2, 5000));
+    ExpectQuickJobsNoMoreAtOnceThanMayWork(pool);
 }
 
 TEST(HandlerPool, BeginsOthersBesideJobsThatWait)

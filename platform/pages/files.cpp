@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <optional>
@@ -145,21 +146,23 @@ public:
 
     std::optional<QString> Find(const QString& path)
     {
+        if (LookedAlready()) {
+            if (auto kept = FromOwnCopies(path))
+                return kept;
+        }
         {
             const std::shared_lock lock(m_mutex);
             if (m_news < 0)
                 return std::nullopt;
             if (LookedAlready() || !HasNews()) {
                 Looked();
-                const auto found = m_texts.constFind(path);
-                return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
+                return Copied(path);
             }
         }
         const std::lock_guard lock(m_mutex);
         ReadNews();
         Looked();
-        const auto found = m_texts.constFind(path);
-        return found == m_texts.cend() ? std::nullopt : std::optional(found->text);
+        return Copied(path);
     }
 
     // Before the file is read; nothing when it cannot be watched, or is too large to keep.
@@ -223,6 +226,46 @@ private:
         QSet<QString> names; // of a folder: its entries on the way to a kept file, case folded
     };
 
+    // Each thread keeps copies of its own of the texts that it read, so that threads that read the same text do not
+    // all write its count of users. They hold while nothing kept has been forgotten since they were made.
+    struct OwnCopies
+    {
+        const KeptTexts* of = nullptr;
+        quint64 era = 0;
+        QHash<QString, QString> texts;
+        qint64 bytes = 0;
+    };
+    static constexpr qint64 MostCopied = 256 << 10;
+    static thread_local OwnCopies t_copies;
+
+    std::optional<QString> FromOwnCopies(const QString& path) const
+    {
+        if (t_copies.of != this || t_copies.era != m_era.load(std::memory_order_acquire))
+            return std::nullopt;
+        const auto found = t_copies.texts.constFind(path);
+        return found == t_copies.texts.cend() ? std::nullopt : std::optional(*found);
+    }
+
+    // With a lock: the kept text, copied for this thread.
+    std::optional<QString> Copied(const QString& path) const
+    {
+        const auto found = m_texts.constFind(path);
+        if (found == m_texts.cend())
+            return std::nullopt;
+        const quint64 era = m_era.load(std::memory_order_relaxed);
+        auto& copies = t_copies;
+        if (copies.of == this && copies.era == era) {
+            if (const auto copied = copies.texts.constFind(path); copied != copies.texts.cend())
+                return *copied;
+        }
+        if (copies.of != this || copies.era != era || copies.bytes + found->size > MostCopied)
+            copies = {this, era, {}, 0};
+        const QString copy(found->text.constData(), found->text.size());
+        copies.texts.insert(path, copy);
+        copies.bytes += found->size;
+        return copy;
+    }
+
     // Whether this thread has looked at what changed since it began a OneLookAtChanges, and so need not look again.
     static bool LookedAlready() { return t_looks == Look::Taken; }
     static void Looked()
@@ -259,6 +302,7 @@ private:
                 if (!watched->paths.isEmpty()) {
                     for (const QString& path : std::as_const(watched->paths))
                         m_bytes -= m_texts.take(path).size;
+                    m_era.fetch_add(1, std::memory_order_release);
                     ++m_changes;
                     if ((event->mask & IN_IGNORED) != 0)
                         m_watched.erase(watched);
@@ -280,6 +324,7 @@ private:
         m_news = -1;
         m_watched.clear();
         m_texts.clear();
+        m_era.fetch_add(1, std::memory_order_release);
         m_bytes = 0;
         ++m_forgotten;
     }
@@ -305,11 +350,13 @@ private:
     QHash<int, Watched> m_watched;
     QHash<QString, Kept> m_texts;
     qint64 m_bytes = 0;
-    quint64 m_forgotten = 0; // times everything was forgotten
-    quint64 m_changes = 0;   // changes of files that were told
+    quint64 m_forgotten = 0;        // times everything was forgotten
+    quint64 m_changes = 0;          // changes of files that were told
+    std::atomic<quint64> m_era = 0; // changes when a kept text is forgotten, under the lock
 };
 
 thread_local KeptTexts::Look KeptTexts::t_looks = KeptTexts::Look::None;
+thread_local KeptTexts::OwnCopies KeptTexts::t_copies;
 
 KeptTexts& SharedTexts()
 {

@@ -14,6 +14,9 @@
 
 #include <malloc.h>
 
+// Given by the allocator that the page server is linked with; absent elsewhere.
+extern "C" void MallocExtension_ReleaseFreeMemory() __attribute__((weak));
+
 namespace vellum::pages {
 
 namespace {
@@ -275,10 +278,14 @@ void SessionStore::File(const QByteArray& formerToken, const std::shared_ptr<Sea
     const auto count = ended.size();
     ended.clear();
     // Instances are made and ended on many threads, whose allocator arenas keep what they freed: after a few crowds
-    // that would be a third more memory that nobody uses. It is handed back now and then.
+    // that would be a third more memory that nobody uses. It is handed back now and then, by the allocator that the
+    // program runs on.
     if (count > 0 && (m_endedSinceTrim += count) >= EndsBetweenTrims) {
         m_endedSinceTrim = 0;
-        malloc_trim(0);
+        if (MallocExtension_ReleaseFreeMemory)
+            MallocExtension_ReleaseFreeMemory();
+        else
+            malloc_trim(0);
     }
 }
 

@@ -114,6 +114,7 @@ TEST(Files, APageReadsItsTextsAsTheyWereWhenItBeganAndTheNextPageSeesTheirChange
     }
     {
         const OneLookAtChanges page;
+        EXPECT_EQ(ReadTextFile(path("page")), "first");
         EXPECT_EQ(ReadTextFile(path("part")), "secnd") << "a change made during the page before";
         Write(path("page"), "third");
     }

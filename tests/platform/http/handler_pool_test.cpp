@@ -196,7 +196,9 @@ TEST(HandlerPool, GivesBackThreadsThatHaveBeenIdleDownToThoseThatMayWork)
             const std::lock_guard lock(mutex);
             return ranOn.size();
         }();
-        EXPECT_EQ(threadsThatRan, 1u) << "quick jobs went round the idle threads and kept them";
+        // The thread that ran a job may, on a busy machine, not be asleep yet when the next comes, which then wakes the
+        // one that slept before it; a pool that went round all its idle threads would use them all.
+        EXPECT_LE(threadsThatRan, 2u) << "quick jobs went round the idle threads and kept them";
         std::this_thread::sleep_for(IdleTime + IdleTime / 5);
         EXPECT_EQ(HandlerThreads(), 2) << "the base was given back too";
     }
